@@ -1,0 +1,82 @@
+#include "toolkit/system/diag.h"
+
+#include <SDL.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+#include <string>
+
+#include "toolkit/base/cstring.h"
+
+namespace {
+
+std::mutex g_SinkMutex;
+toolkit::diag::Sink g_DebugSink;
+toolkit::diag::Sink g_BoxSink;
+
+// A message box needs a display: an initialised SDL video driver that is not the offscreen one.
+bool CanShowMessageBox()
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
+        return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && std::string(driver) != "offscreen" && std::string(driver) != "dummy";
+}
+
+} // namespace
+
+void OutputDebugString(const char* text)
+{
+    const std::string s = text ? text : "";
+    {
+        std::lock_guard lock(g_SinkMutex);
+        if (g_DebugSink)
+            g_DebugSink(s);
+    }
+    std::fputs(s.c_str(), stderr);
+    std::fflush(stderr);
+}
+
+void TRACE(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    CString text;
+    text.FormatV(format, args);
+    va_end(args);
+    OutputDebugString(text);
+}
+
+int AfxMessageBox(const char* text, UINT type, UINT helpId)
+{
+    const std::string s = text ? text : "";
+    {
+        std::lock_guard lock(g_SinkMutex);
+        if (g_BoxSink) {
+            g_BoxSink(s);
+            return IDOK;
+        }
+    }
+    if (!CanShowMessageBox() || SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Moonweir", s.c_str(), nullptr) != 0) {
+        std::fprintf(stderr, "%s%s", s.c_str(), (!s.empty() && s.back() == '\n') ? "" : "\n");
+        std::fflush(stderr);
+    }
+    return IDOK;
+}
+
+namespace toolkit::diag {
+
+void SetDebugOutputSink(Sink sink)
+{
+    std::lock_guard lock(g_SinkMutex);
+    g_DebugSink = std::move(sink);
+}
+
+void SetMessageBoxSink(Sink sink)
+{
+    std::lock_guard lock(g_SinkMutex);
+    g_BoxSink = std::move(sink);
+}
+
+} // namespace toolkit::diag
