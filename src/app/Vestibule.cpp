@@ -1,0 +1,30 @@
+#include "app/Vestibule.h"
+
+#include "app/MainFrm.h"
+#include "toolkit/system/process.h"
+
+CVestibuleApp::CVestibuleApp() : CWinApp(nullptr) {}
+
+BOOL CVestibuleApp::InitInstance()
+{
+    // Another copy (or any window titled like ours) is running: end silently.
+    if (FindWindow(nullptr, kMainWindowTitle) != nullptr)
+        return FALSE;
+
+    auto* frame = new CMainFrame;
+    m_pMainWnd = frame;
+    frame->ShowWindow(SW_SHOW);
+    frame->UpdateWindow();
+    return TRUE;
+}
+
+int CVestibuleApp::ExitInstance()
+{
+    const int code = CWinApp::ExitInstance();
+    if (!m_LaunchFile.IsEmpty()) {
+        CString command;
+        command.Format("%s\\%s", static_cast<const char*>(m_LaunchDir), static_cast<const char*>(m_LaunchFile));
+        WinExec(command, SW_SHOW);
+    }
+    return code;
+}

@@ -1,0 +1,19 @@
+// CVestibuleApp: the application object. It lets only one copy run, creates the main window, and
+// starts the program the user chose to run after the menu has closed.
+#pragma once
+
+#include "toolkit/window/afxwin.h"
+
+// The title of the main window, by which a running copy is found.
+inline constexpr const char* kMainWindowTitle = "Moonweir";
+
+class CVestibuleApp : public CWinApp {
+public:
+    CVestibuleApp();
+
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+
+    CString m_LaunchDir;  // folder of the program to start at exit
+    CString m_LaunchFile; // program (with arguments) to start at exit; empty: nothing
+};

@@ -1,0 +1,13 @@
+// Keyboard translation: SDL key events to the platform's virtual-key codes.
+#pragma once
+
+#include <SDL.h>
+
+#include "toolkit/base/win_types.h"
+
+namespace toolkit::window {
+
+// The virtual-key code of a key; 0 for keys the platform had no code for.
+UINT VirtualKeyFromSdl(SDL_Keycode key, SDL_Scancode scancode);
+
+} // namespace toolkit::window

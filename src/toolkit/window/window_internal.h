@@ -1,0 +1,28 @@
+// Pieces of the window system shared between its files. Toolkit-internal.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "toolkit/base/win_types.h"
+
+class CWnd;
+
+namespace toolkit::window {
+
+// Copies the changed part of a top-level window's back surface to its SDL window.
+void PresentWindow(HWND top);
+
+// CWnd::CreateEx names the object the next window belongs to; the window system attaches it before
+// the window's first message.
+void SetObjectBeingCreated(CWnd* object);
+void AttachObjectBeingCreated(HWND hwnd);
+
+// Single running copy: a titled top-level window holds its title's lock while it exists, and a
+// window of another program (or such a lock) is found by title.
+std::shared_ptr<void> HoldTitle(const std::string& title);
+bool ForeignTitledWindowExists(const char* title);
+// The handle that stands for a window of another program.
+HWND ForeignWindowHandle();
+
+} // namespace toolkit::window
