@@ -1,0 +1,16 @@
+#include "toolkit/system/running_copy.h"
+
+#include "toolkit/system/running_copy_detail.h"
+
+namespace toolkit::system {
+
+
+bool ForeignWindowExists(const char* title)
+{
+    if (title == nullptr)
+        return false;
+    const std::string wanted(title);
+    return detail::TitleLockHeldElsewhere(wanted) || detail::X11TopLevelWindowExists(wanted);
+}
+
+} // namespace toolkit::system
