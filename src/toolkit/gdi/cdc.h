@@ -6,6 +6,7 @@
 
 #include "toolkit/base/cstring.h"
 #include "toolkit/base/geometry.h"
+#include "toolkit/gdi/font.h"
 #include "toolkit/gdi/gdi_objects.h"
 #include "toolkit/gdi/region.h"
 #include "toolkit/gdi/surface.h"
@@ -120,6 +121,8 @@ public:
     int DrawText(LPCSTR text, int count, LPRECT rect, UINT format);
     int DrawText(const CString& text, LPRECT rect, UINT format);
     CSize GetTextExtent(LPCSTR text, int count) const;
+    CSize GetTextExtent(const CString& text) const { return GetTextExtent(text, text.GetLength()); }
+    BOOL GetTextMetrics(LPTEXTMETRIC metrics) const;
 
     // --- For the toolkit's drawing code ---
     // The surface drawn on, or null (a memory DC without bitmap, the screen DC).

@@ -1,0 +1,256 @@
+// Faces through fontconfig and FreeType, sized the way the platform's font mapper sized them.
+#include "toolkit/gdi/font_engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <tuple>
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SYNTHESIS_H
+#include FT_TRUETYPE_TABLES_H
+
+namespace toolkit::gdi {
+
+namespace {
+
+// The cell height a font of height 0 gets.
+constexpr int kDefaultCellHeight = 16;
+
+// Windows-1252 bytes 0x80-0x9F; 0 marks the five the code page leaves undefined.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+FT_Face AsFace(void* face) { return static_cast<FT_Face>(face); }
+
+std::string Lowered(const char* text)
+{
+    std::string s(text);
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+struct ResolvedFace {
+    std::string file;
+    int index = 0;
+    bool embolden = false;
+};
+
+} // namespace
+
+char32_t UnicodeFromAnsi(unsigned char ansi)
+{
+    if (ansi >= 0x80 && ansi <= 0x9F) {
+        const char16_t mapped = kCp1252High[ansi - 0x80];
+        return mapped ? mapped : ansi;
+    }
+    return ansi;
+}
+
+class FontEngine {
+public:
+    FontEngine()
+    {
+        FcInit();
+        m_Ready = FT_Init_FreeType(&m_Library) == 0;
+    }
+
+    std::shared_ptr<FontInstance> Find(const LOGFONT& lf)
+    {
+        std::lock_guard<std::mutex> guard(m_Mutex);
+        if (!m_Ready)
+            return nullptr;
+        char faceName[LF_FACESIZE + 1] = {};
+        std::memcpy(faceName, lf.lfFaceName, LF_FACESIZE);
+        const char* family = faceName[0] ? faceName : "Arial";
+        const int weight = lf.lfWeight <= 0 ? FW_NORMAL : std::min<int>(lf.lfWeight, 1000);
+        const bool italic = lf.lfItalic != 0;
+
+        const ResolvedFace* resolved = Resolve(Lowered(family), weight, italic);
+        if (!resolved)
+            return nullptr;
+        const int height = lf.lfHeight == 0 ? kDefaultCellHeight : lf.lfHeight;
+        const auto key = std::make_tuple(resolved->file, resolved->index, resolved->embolden, height, weight);
+        auto found = m_Instances.find(key);
+        if (found != m_Instances.end())
+            return found->second;
+        std::shared_ptr<FontInstance> instance = Open(*resolved, height, weight);
+        if (instance)
+            m_Instances.emplace(key, instance);
+        return instance;
+    }
+
+private:
+    const ResolvedFace* Resolve(const std::string& family, int weight, bool italic)
+    {
+        const auto key = std::make_tuple(family, weight, italic);
+        auto found = m_Resolved.find(key);
+        if (found != m_Resolved.end())
+            return &found->second;
+
+        FcPattern* pattern = FcPatternCreate();
+        if (!pattern)
+            return nullptr;
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+        FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
+        FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+        FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+        FcPatternDestroy(pattern);
+        if (!match)
+            return nullptr;
+
+        ResolvedFace face;
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+            face.file = reinterpret_cast<const char*>(file);
+        FcPatternGetInteger(match, FC_INDEX, 0, &face.index);
+        FcBool embolden = FcFalse;
+        if (FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden) == FcResultMatch)
+            face.embolden = embolden == FcTrue;
+        FcPatternDestroy(match);
+        if (face.file.empty())
+            return nullptr;
+        return &m_Resolved.emplace(key, face).first->second;
+    }
+
+    std::shared_ptr<FontInstance> Open(const ResolvedFace& resolved, int height, int weight)
+    {
+        FT_Face face = nullptr;
+        if (FT_New_Face(m_Library, resolved.file.c_str(), resolved.index, &face) != 0)
+            return nullptr;
+        std::shared_ptr<FontInstance> instance(new FontInstance);
+        instance->m_Face = face;
+        instance->m_File = resolved.file;
+        instance->m_Embolden = resolved.embolden;
+
+        // Ascent and descent as the platform took them: the OS/2 table's Windows values, scaled;
+        // fonts without that table fall back to the horizontal header.
+        const double unitsPerEm = face->units_per_EM ? face->units_per_EM : 2048.0;
+        double winAscent = face->ascender;
+        double winDescent = -face->descender;
+        double averageWidth = 0;
+        const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+        if (os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
+            winAscent = os2->usWinAscent;
+            winDescent = os2->usWinDescent;
+            averageWidth = os2->xAvgCharWidth;
+        }
+        if (winAscent + winDescent <= 0) {
+            winAscent = unitsPerEm * 0.8;
+            winDescent = unitsPerEm * 0.2;
+        }
+
+        FontMetrics& m = instance->m_Metrics;
+        double scale;  // pixels per font unit
+        if (height < 0) {
+            // Character height: the em is |height| pixels.
+            scale = -height / unitsPerEm;
+            m.ascent = static_cast<int>(std::lround(winAscent * scale));
+            m.descent = static_cast<int>(std::lround(winDescent * scale));
+            FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(-height));
+        } else {
+            // Cell height: ascent + descent is exactly `height` pixels.
+            scale = height / (winAscent + winDescent);
+            m.ascent = static_cast<int>(std::lround(winAscent * scale));
+            m.descent = height - m.ascent;
+            const auto em26 = static_cast<FT_F26Dot6>(std::lround(unitsPerEm * scale * 64.0));
+            FT_Set_Char_Size(face, 0, std::max<FT_F26Dot6>(em26, 64), 72, 72);
+        }
+        m.emHeight = static_cast<int>(std::lround(unitsPerEm * scale));
+        m.averageWidth = static_cast<int>(std::lround(averageWidth * scale));
+        m.maxWidth = static_cast<int>(std::lround(face->max_advance_width * scale));
+        m.weight = weight;
+        return instance;
+    }
+
+    std::mutex m_Mutex;
+    bool m_Ready = false;
+    FT_Library m_Library = nullptr;
+    std::map<std::tuple<std::string, int, bool>, ResolvedFace> m_Resolved;
+    std::map<std::tuple<std::string, int, bool, int, int>, std::shared_ptr<FontInstance>> m_Instances;
+};
+
+namespace {
+
+FontEngine& Engine()
+{
+    // Lives as long as the program: fonts held by static objects may outlast any other order of
+    // destruction.
+    static FontEngine* engine = new FontEngine;
+    return *engine;
+}
+
+} // namespace
+
+std::shared_ptr<FontInstance> FindFontInstance(const LOGFONT& logFont) { return Engine().Find(logFont); }
+
+FontInstance::~FontInstance()
+{
+    if (m_Face)
+        FT_Done_Face(AsFace(m_Face));
+}
+
+std::mutex& FontInstance::Lock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+const Glyph& FontInstance::GlyphFor(unsigned char ansi)
+{
+    std::unique_ptr<Glyph>& slot = m_Glyphs[ansi];
+    if (slot)
+        return *slot;
+    slot = std::make_unique<Glyph>();
+    Glyph& glyph = *slot;
+    // Control characters have no glyph and take no room.
+    if (ansi < 0x20 || ansi == 0x7F)
+        return glyph;
+
+    FT_Face face = AsFace(m_Face);
+    const FT_UInt index = FT_Get_Char_Index(face, UnicodeFromAnsi(ansi));
+    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0)
+        return glyph;
+    FT_GlyphSlot loaded = face->glyph;
+    if (m_Embolden)
+        FT_GlyphSlot_Embolden(loaded);
+    if (FT_Render_Glyph(loaded, FT_RENDER_MODE_NORMAL) != 0)
+        return glyph;
+    glyph.advance = static_cast<int>((loaded->advance.x + 32) >> 6);
+    const FT_Bitmap& bitmap = loaded->bitmap;
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || bitmap.width == 0 || bitmap.rows == 0)
+        return glyph;
+    glyph.left = loaded->bitmap_left;
+    glyph.top = loaded->bitmap_top;
+    glyph.width = static_cast<int>(bitmap.width);
+    glyph.rows = static_cast<int>(bitmap.rows);
+    glyph.coverage.resize(static_cast<size_t>(glyph.width) * static_cast<size_t>(glyph.rows));
+    for (int row = 0; row < glyph.rows; ++row) {
+        const unsigned char* from = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
+        std::memcpy(glyph.coverage.data() + static_cast<size_t>(row) * static_cast<size_t>(glyph.width), from,
+                    static_cast<size_t>(glyph.width));
+    }
+    return glyph;
+}
+
+int FontInstance::Width(const char* text, std::size_t count)
+{
+    int width = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        width += GlyphFor(static_cast<unsigned char>(text[i])).advance;
+    return width;
+}
+
+} // namespace toolkit::gdi
