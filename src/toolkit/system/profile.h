@@ -1,0 +1,16 @@
+// Profile strings: reading a value from an INI file ("[section]" header lines, "key=value" lines).
+#pragma once
+
+#include "toolkit/base/win_types.h"
+
+// Copies the value of `key` in `section` of `fileName` into buffer, or `defaultValue` (trailing
+// blanks removed; null means "") when the file, the section or the key is missing. Section and key
+// names are matched without regard to (ASCII) case; blanks around names and values are dropped, and
+// so is one pair of matching quotes around a value. Where a section or a key occurs twice, the first
+// one counts. Lines end in LF or CR LF. The text is cut to size - 1 characters and always ends in a
+// zero byte; the result is the number of characters copied, the zero not counted.
+// The file name may use backslashes; relative names are found from the current directory.
+// With a null key, buffer receives the key names of the section instead, each ending in a zero byte
+// and the list in a second one (cut to the buffer the same way).
+DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
+                              LPCSTR fileName);
