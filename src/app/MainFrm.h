@@ -2,15 +2,11 @@
 // all content in a 640 x 480 area in its middle.
 #pragma once
 
+#include "toolkit/media/mciwnd.h"
 #include "toolkit/window/afxwin.h"
 
 inline constexpr int kAreaWidth = 640;
 inline constexpr int kAreaHeight = 480;
-
-// The video control's notice of a new mode (wParam: its window, lParam: the mode).
-#ifndef MCIWNDM_NOTIFYMODE
-constexpr UINT MCIWNDM_NOTIFYMODE = WM_USER + 200;
-#endif
 
 class CMainFrame : public CFrameWnd {
 public:

@@ -1,0 +1,109 @@
+// A video file read with FFmpeg: its packets in file order, decoded into pictures (kept in the
+// decoder's own format, with their times) and sound (converted to interleaved 16-bit samples at a
+// rate and channel count the caller picks). Not thread-safe: one thread at a time.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct AVFormatContext;
+struct AVCodecContext;
+struct AVFrame;
+struct AVPacket;
+struct SwrContext;
+struct SwsContext;
+
+namespace toolkit::media {
+
+struct AvFrameDeleter {
+    void operator()(AVFrame* frame) const;
+};
+using FramePtr = std::shared_ptr<AVFrame>;
+
+// One decoded picture and the time (seconds from the start) at which it is due.
+struct TimedPicture {
+    FramePtr frame;
+    double time = 0.0;
+};
+
+class VideoFile {
+public:
+    ~VideoFile();
+    VideoFile(const VideoFile&) = delete;
+    VideoFile& operator=(const VideoFile&) = delete;
+
+    // Opens a POSIX path and its first video stream (and first sound stream, when there is one and
+    // its decoder exists). Null with a reason in `error` when that is not possible.
+    static std::unique_ptr<VideoFile> Open(const std::string& path, std::string& error);
+
+    int Width() const;
+    int Height() const;
+    // The time between pictures, from the stream's frame rate (1/15 s when it gives none).
+    double FrameDuration() const { return m_FrameDuration; }
+    bool HasSound() const { return m_Audio != nullptr; }
+    int SoundRate() const;
+    int SoundChannels() const;
+
+    // Decoded sound comes out at this rate and channel count (1 or 2); call before the first Read.
+    bool SetSoundOutput(int rate, int channels);
+
+    // Reads and decodes the next packet; what it gives waits in Pictures() and Sound(). At the end
+    // of the file the decoders are drained. False once nothing more will come.
+    bool Read();
+    std::deque<TimedPicture>& Pictures() { return m_Pictures; }
+    // Interleaved samples decoded so far and not yet taken by the caller.
+    std::vector<std::int16_t>& Sound() { return m_Sound; }
+    // Sample frames of sound decoded since the start (taken or not).
+    std::uint64_t SoundFramesDecoded() const { return m_SoundFramesDecoded; }
+
+    // A read error that ended the file early (not the normal end), or empty.
+    const std::string& ReadError() const { return m_ReadError; }
+    // Packets the decoders refused (damaged data); playing goes on without them.
+    int DamagedPackets() const { return m_DamagedPackets; }
+
+private:
+    VideoFile() = default;
+    void ReceivePictures();
+    void ReceiveSound();
+
+    AVFormatContext* m_Format = nullptr;
+    AVCodecContext* m_Video = nullptr;
+    AVCodecContext* m_Audio = nullptr;
+    int m_VideoStream = -1;
+    int m_AudioStream = -1;
+    double m_VideoTimeBase = 0.0;
+    double m_FrameDuration = 1.0 / 15.0;
+    std::int64_t m_PicturesDecoded = 0;
+    AVPacket* m_Packet = nullptr;
+    AVFrame* m_Frame = nullptr;
+    SwrContext* m_Resampler = nullptr;
+    int m_OutRate = 0;
+    int m_OutChannels = 0;
+    bool m_Drained = false;
+    std::deque<TimedPicture> m_Pictures;
+    std::vector<std::int16_t> m_Sound;
+    std::uint64_t m_SoundFramesDecoded = 0;
+    std::string m_ReadError;
+    int m_DamagedPackets = 0;
+};
+
+// Scales decoded pictures to 0x00RRGGBB pixels of any size with libswscale (bilinear).
+class PictureScaler {
+public:
+    PictureScaler() = default;
+    ~PictureScaler();
+    PictureScaler(const PictureScaler&) = delete;
+    PictureScaler& operator=(const PictureScaler&) = delete;
+
+    // Writes width x height pixels to `pixels` (rows `stride` pixels apart). False when the picture
+    // cannot be converted.
+    bool Scale(const AVFrame& frame, int width, int height, std::uint32_t* pixels, int stride);
+
+private:
+    SwsContext* m_Context = nullptr;
+};
+
+} // namespace toolkit::media
