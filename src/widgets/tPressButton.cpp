@@ -1,0 +1,34 @@
+#include "widgets/tPressButton.h"
+
+BOOL tPressButton::OnLButtonDown(CPoint point)
+{
+    if (!m_Visible || !HitTest(point) || m_State == STATE_DISABLED) {
+        return FALSE;
+    }
+    SetState(STATE_PRESSED, TRUE);
+    PlayClickSound();
+    return TRUE;
+}
+
+void tPressButton::OnLButtonUp(CPoint point)
+{
+    if (!m_Visible || m_State == STATE_DISABLED || !HitTest(point)) {
+        return;
+    }
+    SetState(STATE_HOVER, TRUE);
+}
+
+void tPressButton::OnMouseMove(CPoint point)
+{
+    if (!m_Visible || m_State == STATE_DISABLED) {
+        return;
+    }
+    const BOOL inside = HitTest(point);
+    if (m_State == STATE_NORMAL && inside) {
+        SetState(STATE_HOVER, TRUE);
+    } else if (m_State == STATE_HOVER && !inside) {
+        SetState(STATE_NORMAL, TRUE);
+    } else if (m_State == STATE_PRESSED && !inside) {
+        SetState(STATE_NORMAL, TRUE);
+    }
+}
