@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Runs a command on a fresh Xvfb display of its own: with-xvfb.sh WIDTHxHEIGHT command [args...]
+# The command gets DISPLAY, and a private XDG_RUNTIME_DIR so running copies of other tests don't count.
+set -euo pipefail
+size=$1; shift
+runtime=$(mktemp -d /tmp/vestibule-e2e-XXXXXX)
+chmod 700 "$runtime"
+exec 3<> "$runtime/displayfd"
+Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset >"$runtime/xvfb.log" 2>&1 &
+xvfb=$!
+cleanup() { kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; rm -rf "$runtime"; }
+trap cleanup EXIT
+display=""
+for _ in $(seq 1 100); do
+  display=$(head -n1 "$runtime/displayfd" 2>/dev/null || true)
+  [ -n "$display" ] && break
+  sleep 0.05
+done
+[ -n "$display" ] || { echo "Xvfb did not start"; cat "$runtime/xvfb.log"; exit 1; }
+export DISPLAY=":$display" XDG_RUNTIME_DIR="$runtime"
+unset SDL_VIDEODRIVER
+"$@"
