@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "toolkit/base/cobject.h"
 #include "toolkit/base/geometry.h"
 #include "toolkit/base/win_types.h"
 #include "toolkit/gdi/region.h"
@@ -12,7 +13,7 @@
 class CDC;
 using HDC = CDC*;
 
-class CGdiObject {
+class CGdiObject : public CObject {
 public:
     CGdiObject() = default;
     CGdiObject(const CGdiObject&) = delete;
