@@ -1,6 +1,12 @@
+// The main window: its frame, its construction, and the sequence of its three screens.
 #include "app/MainFrm.h"
 
+#include <cstdlib>
+
 #include "app/Vestibule.h"
+#include "support/tRegistry.h"
+#include "toolkit/system/path.h"
+#include "toolkit/system/profile.h"
 
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
 ON_WM_CREATE()
@@ -18,9 +24,49 @@ ON_WM_PALETTECHANGED()
 ON_MESSAGE(MCIWNDM_NOTIFYMODE, OnNotifyMode)
 END_MESSAGE_MAP()
 
+namespace {
+
+// The video control's style: keeps its window size, no play bar, no menu, notifies mode changes.
+constexpr DWORD kVideoStyle = MCIWNDF_NOAUTOSIZEWINDOW | MCIWNDF_NOPLAYBAR | MCIWNDF_NOMENU | MCIWNDF_NOTIFYMODE;
+static_assert(kVideoStyle == 0x10B);
+
+// The menu's pieces, in area coordinates.
+const CPoint kQuitPosition(548, 363);
+const CPoint kActionPosition(254, 305);
+const CRect kListRect(54, 125, 589, 259);
+constexpr int kRowHeight = 45;
+const CRect kInfoPaneRect(40, 372, 539, 452);
+
+} // namespace
+
 CMainFrame::CMainFrame()
 {
     Create(nullptr, kMainWindowTitle, WS_OVERLAPPEDWINDOW, rectDefault, nullptr, nullptr);
+    m_TitleFontSize = 24;
+    m_TitleColor = RGB(0, 0, 255);
+    m_Music.reset();
+    m_IntroSound.reset();
+    m_Screen = 0;
+
+    m_Background.Load("WH_Data\\anim.bmp");
+    m_Background.SetDstRect(CRect(0, 0, kAreaWidth, kAreaHeight));
+    m_Palette.BuildFrom(&m_Background);
+
+    // The intro video plays once per calendar day; an unreadable date counts as none.
+    int first;
+    {
+        tRegistry key;
+        key.SetMainKeyName(kIntroKeyName);
+        DWORD day = 0, month = 0, year = 0;
+        const BOOL haveDay = key.ReadDword("last_day", &day);
+        const BOOL haveMonth = key.ReadDword("last_month", &month);
+        const BOOL haveYear = key.ReadDword("last_year", &year);
+        const CTime now = CTime::GetCurrentTime();
+        const bool today = haveDay && haveMonth && haveYear && day == static_cast<DWORD>(now.GetDay()) &&
+                           month == static_cast<DWORD>(now.GetMonth()) && year == static_cast<DWORD>(now.GetYear());
+        first = today ? 2 : 1;
+    }
+    SetScreen(first);
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -38,11 +84,6 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs)
     return CFrameWnd::PreCreateWindow(cs);
 }
 
-CPoint CMainFrame::GetAreaOrigin()
-{
-    return CPoint((GetSystemMetrics(SM_CXSCREEN) - kAreaWidth) / 2, (GetSystemMetrics(SM_CYSCREEN) - kAreaHeight) / 2);
-}
-
 int CMainFrame::OnCreate(LPCREATESTRUCT cs)
 {
     if (CFrameWnd::OnCreate(cs) == -1)
@@ -51,34 +92,147 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs)
     return 0;
 }
 
-BOOL CMainFrame::OnEraseBkgnd(CDC* dc)
+CPoint CMainFrame::GetAreaOrigin()
 {
-    CBrush* old = static_cast<CBrush*>(dc->SelectStockObject(BLACK_BRUSH));
-    CRect clip;
-    dc->GetClipBox(&clip);
-    dc->PatBlt(clip.left, clip.top, clip.Width(), clip.Height(), PATCOPY);
-    dc->SelectObject(old);
-    return TRUE;
+    return CPoint((GetSystemMetrics(SM_CXSCREEN) - kAreaWidth) / 2, (GetSystemMetrics(SM_CYSCREEN) - kAreaHeight) / 2);
 }
 
-void CMainFrame::OnPaint() { CPaintDC dc(this); }
+void CMainFrame::SetScreen(int screen)
+{
+    LeaveScreen(m_Screen);
+    switch (screen) {
+    case 1: {
+        {
+            // The date is stored when the video starts, not when it ends.
+            tRegistry key;
+            key.SetMainKeyName(kIntroKeyName);
+            const CTime now = CTime::GetCurrentTime();
+            key.WriteDword("last_day", static_cast<DWORD>(now.GetDay()));
+            key.WriteDword("last_month", static_cast<DWORD>(now.GetMonth()));
+            key.WriteDword("last_year", static_cast<DWORD>(now.GetYear()));
+        }
+        m_Background.Load("WH_Data\\anim.bmp");
+        m_Palette.UpdateFrom(&m_Background);
+        if (!m_Video.Create(this, kVideoStyle, "WH_Data\\anim.avi")) {
+            // No control at all: nothing would ever end the video screen, so end it as the control
+            // would have, with a stop notice of its (missing) window.
+            TRACE("The intro video window could not be created\n");
+            PostMessage(MCIWNDM_NOTIFYMODE, 0, MCI_MODE_STOP);
+            break;
+        }
+        CRect client;
+        GetClientRect(&client);
+        m_Video.MoveWindow((client.Width() - kAreaWidth) / 2, (client.Height() - kAreaHeight) / 2, kAreaWidth,
+                           kAreaHeight, FALSE);
+        m_Video.SetPalette(m_Palette.GetSafeHandle());
+        m_Video.Play();
+        break;
+    }
+    case 2:
+        m_Background.Load("WH_Data\\intro.bmp");
+        m_Palette.UpdateFrom(&m_Background);
+        m_IntroSound = std::make_unique<tWavePlayer>();
+        m_IntroSound->Load("WH_Data\\intro.wav");
+        m_IntroSound->Play();
+        break;
+    case 3:
+        SetUpMenu();
+        break;
+    default:
+        break;
+    }
+    m_Screen = screen;
+    Invalidate(TRUE);
+}
 
-void CMainFrame::OnTimer(UINT_PTR id) { CFrameWnd::OnTimer(id); }
+void CMainFrame::SetUpMenu()
+{
+    m_Background.Load("WH_Data\\main_01.bmp");
+    m_Background.SetDstRect(CRect(0, 0, kAreaWidth, kAreaHeight));
+    m_Palette.UpdateFrom(&m_Background);
 
-void CMainFrame::OnKeyDown(UINT key, UINT repeat, UINT flags) { CFrameWnd::OnKeyDown(key, repeat, flags); }
+    m_QuitButton.Load("WH_Data\\Quit.bmp");
+    m_QuitButton.SetPosition(kQuitPosition);
+    m_QuitButton.SetVisible(TRUE);
+    m_InstallButton.Load("WH_Data\\Install.bmp");
+    m_InstallButton.SetPosition(kActionPosition);
+    m_InstallButton.SetVisible(TRUE);
+    m_RunButton.Load("WH_Data\\Run.bmp");
+    m_RunButton.SetPosition(kActionPosition);
+    m_RunButton.SetVisible(FALSE);
 
-void CMainFrame::OnLButtonDown(UINT flags, CPoint point) { CFrameWnd::OnLButtonDown(flags, point); }
+    {
+        CClientDC dc(this);
+        CRect listRect = kListRect;
+        m_NameList.Setup(&dc, &listRect, &m_Background, &m_Palette, kRowHeight);
+        // A list that cannot be read is empty; the menu comes up all the same.
+        m_NameList.Load("WH_Data\\list.txt");
+        CRect paneRect = kInfoPaneRect;
+        m_NameList.m_InfoPane.Setup(&paneRect, "WH_Data\\infobck.bmp", &m_Palette);
+        m_NameList.SetActive(TRUE);
+    }
+    ReadTitleSettings();
+    SetTimer(kScrollTimerId, kScrollTimerPeriod, nullptr);
+    StartMusic();
+}
 
-void CMainFrame::OnLButtonUp(UINT flags, CPoint point) { CFrameWnd::OnLButtonUp(flags, point); }
+void CMainFrame::ReadTitleSettings()
+{
+    char directory[260] = "";
+    GetCurrentDirectory(sizeof directory, directory);
+    CString file = directory;
+    if (file.IsEmpty() || file[file.GetLength() - 1] != '\\')
+        file += "\\";
+    file += "WH_Data\\list.txt";
 
-void CMainFrame::OnMouseMove(UINT flags, CPoint point) { CFrameWnd::OnMouseMove(flags, point); }
+    char value[250];
+    GetPrivateProfileString("Wrenhollow", "Title", "Moonweir", value, sizeof value, file);
+    m_Title = value;
+    GetPrivateProfileString("Wrenhollow", "TitleFontSize", "24", value, sizeof value, file);
+    m_TitleFontSize = static_cast<int>(std::atol(value));
+    GetPrivateProfileString("Wrenhollow", "TitleColorR", "0", value, sizeof value, file);
+    const long red = std::atol(value);
+    GetPrivateProfileString("Wrenhollow", "TitleColorG", "0", value, sizeof value, file);
+    const long green = std::atol(value);
+    GetPrivateProfileString("Wrenhollow", "TitleColorB", "255", value, sizeof value, file);
+    const long blue = std::atol(value);
+    m_TitleColor = static_cast<COLORREF>((red & 0xFF) | (green & 0xFF) << 8 | (blue & 0xFF) << 16);
+}
 
-void CMainFrame::OnSetFocus(CWnd* oldWnd) { CFrameWnd::OnSetFocus(oldWnd); }
+void CMainFrame::LeaveScreen(int screen)
+{
+    switch (screen) {
+    case 1:
+        m_Video.DestroyWindow();
+        break;
+    case 2:
+        if (m_IntroSound) {
+            m_IntroSound->Stop();
+            m_IntroSound.reset();
+        }
+        break;
+    case 3:
+        StopMusic();
+        KillTimer(kScrollTimerId);
+        break;
+    default:
+        break;
+    }
+}
 
-void CMainFrame::OnKillFocus(CWnd* newWnd) { CFrameWnd::OnKillFocus(newWnd); }
+void CMainFrame::StartMusic()
+{
+    m_Music.reset();
+    m_Music = std::make_unique<tWavePlayer>();
+    m_Music->Load("WH_Data\\music.wav");
+    m_Music->PlayLooped();
+}
 
-BOOL CMainFrame::OnQueryNewPalette() { return FALSE; }
+void CMainFrame::StopMusic() { m_Music.reset(); }
 
-void CMainFrame::OnPaletteChanged(CWnd*) {}
-
-LRESULT CMainFrame::OnNotifyMode(WPARAM, LPARAM) { return 0; }
+LRESULT CMainFrame::OnNotifyMode(WPARAM wParam, LPARAM lParam)
+{
+    if (m_Screen == 1 && reinterpret_cast<HWND>(wParam) == m_Video.m_hWnd && lParam == MCI_MODE_STOP)
+        SetScreen(2);
+    return 0;
+}

@@ -1,20 +1,47 @@
 // CMainFrame: the program's only top-level window, borderless over the whole primary screen, with
-// all content in a 640 x 480 area in its middle.
+// all content in a 640 x 480 area in its middle. It owns every other object and takes the user
+// through the intro video, the intro picture and the main menu.
 #pragma once
 
-#include "toolkit/media/mciwnd.h"
+#include <memory>
+
+#include "app/MciWnd.h"
+#include "image/tDib.h"
+#include "image/tDibPal.h"
+#include "namelist/tActionButtonHost.h"
+#include "namelist/tNameList.h"
+#include "sound/tWavePlayer.h"
 #include "toolkit/window/afxwin.h"
+#include "widgets/tImageButton.h"
 
 inline constexpr int kAreaWidth = 640;
 inline constexpr int kAreaHeight = 480;
+// The main menu's timer: one glide step of the list per tick.
+inline constexpr UINT_PTR kScrollTimerId = 101;
+inline constexpr UINT kScrollTimerPeriod = 20;
+// Where the date of the last intro video is kept.
+inline constexpr const char* kIntroKeyName = "Software\\Moonweir\\IntroAnim\\1.00.000";
 
-class CMainFrame : public CFrameWnd {
+class CMainFrame : public CFrameWnd, public tActionButtonHost {
 public:
     CMainFrame();
     ~CMainFrame() override;
 
     BOOL DestroyWindow() override;
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+
+    // The screens: 1 intro video, 2 intro picture, 3 main menu (0 before the first).
+    void SetScreen(int screen);
+    void LeaveScreen(int screen);
+    int GetScreen() const { return m_Screen; }
+    void StartMusic();
+    void StopMusic();
+
+    // Commands of the main menu.
+    void RunSelection();
+    void Launch(CString folder, CString program, BOOL startAfterClose);
+    // Shows Run for "R", Install for any other kind.
+    void ShowActionButton(char kind) override;
 
     // The area's top-left corner in window coordinates (negative on a screen smaller than the area).
     static CPoint GetAreaOrigin();
@@ -23,6 +50,7 @@ protected:
     int OnCreate(LPCREATESTRUCT cs);
     BOOL OnEraseBkgnd(CDC* dc);
     void OnPaint();
+    void DrawTitle(CDC* dc);
     void OnTimer(UINT_PTR id);
     void OnKeyDown(UINT key, UINT repeat, UINT flags);
     void OnLButtonDown(UINT flags, CPoint point);
@@ -35,4 +63,24 @@ protected:
     LRESULT OnNotifyMode(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
+
+private:
+    // A client DC ready for the buttons: the palette realized, the origin at the area's corner.
+    void PrepareButtonDC(CDC& dc);
+    void SetUpMenu();
+    void ReadTitleSettings();
+
+    tDib m_Background;
+    tDibPal m_Palette;
+    tNameList m_NameList;
+    int m_Screen = 0;
+    tImageButton m_QuitButton;
+    tImageButton m_InstallButton;
+    tImageButton m_RunButton;
+    std::unique_ptr<tWavePlayer> m_Music;
+    std::unique_ptr<tWavePlayer> m_IntroSound;
+    CMciWnd m_Video;
+    CString m_Title;
+    int m_TitleFontSize = 24;
+    COLORREF m_TitleColor = RGB(0, 0, 255);
 };

@@ -1,0 +1,133 @@
+// The main window's input: mouse and keys go to the buttons and the list on the main menu, the
+// timer glides the list, and the menu's commands start the chosen entry's program.
+#include "app/MainFrm.h"
+#include "app/Vestibule.h"
+#include "toolkit/system/process.h"
+
+void CMainFrame::PrepareButtonDC(CDC& dc)
+{
+    dc.SelectPalette(&m_Palette, FALSE);
+    dc.RealizePalette();
+    dc.SetViewportOrg(GetAreaOrigin());
+}
+
+void CMainFrame::OnLButtonDown(UINT flags, CPoint point)
+{
+    if (GetScreen() == 3) {
+        CClientDC dc(this);
+        PrepareButtonDC(dc);
+        CPoint p = point - GetAreaOrigin();
+        for (tImageButton* button : {&m_QuitButton, &m_InstallButton, &m_RunButton}) {
+            button->SetDC(&dc);
+            button->OnLButtonDown(p);
+        }
+        m_NameList.OnLButtonDown(&p);
+    }
+    CFrameWnd::OnLButtonDown(flags, point);
+}
+
+void CMainFrame::OnLButtonUp(UINT flags, CPoint point)
+{
+    CClientDC dc(this);
+    PrepareButtonDC(dc);
+    CPoint p = point - GetAreaOrigin();
+    // The release that ends the intro picture goes on to the menu it opens.
+    if (GetScreen() == 2)
+        SetScreen(3);
+    if (GetScreen() == 3) {
+        m_QuitButton.SetDC(&dc);
+        if (m_QuitButton.OnLButtonUp(p))
+            PostMessage(WM_CLOSE);
+        m_InstallButton.SetDC(&dc);
+        if (m_InstallButton.OnLButtonUp(p))
+            RunSelection();
+        m_RunButton.SetDC(&dc);
+        if (m_RunButton.OnLButtonUp(p))
+            RunSelection();
+        m_NameList.OnLButtonUp(&p);
+    }
+    CFrameWnd::OnLButtonUp(flags, point);
+}
+
+void CMainFrame::OnMouseMove(UINT flags, CPoint point)
+{
+    CClientDC dc(this);
+    PrepareButtonDC(dc);
+    if (GetScreen() == 3) {
+        const CPoint p = point - GetAreaOrigin();
+        for (tImageButton* button : {&m_QuitButton, &m_InstallButton, &m_RunButton}) {
+            button->SetDC(&dc);
+            button->OnMouseMove(p);
+        }
+    }
+    CFrameWnd::OnMouseMove(flags, point);
+}
+
+void CMainFrame::OnKeyDown(UINT key, UINT repeat, UINT flags)
+{
+    if (GetScreen() == 3) {
+        if (key == VK_RETURN)
+            RunSelection();
+        else if (key == VK_ESCAPE)
+            PostMessage(WM_CLOSE);
+        m_NameList.OnKeyDown(key & 0xFF);
+    }
+    CFrameWnd::OnKeyDown(key, repeat, flags);
+}
+
+void CMainFrame::OnTimer(UINT_PTR id)
+{
+    if (GetScreen() == 3) {
+        CClientDC dc(this);
+        dc.SetViewportOrg(GetAreaOrigin());
+        m_NameList.OnTimer(&dc);
+    }
+    CFrameWnd::OnTimer(id);
+}
+
+void CMainFrame::RunSelection()
+{
+    char folder[260];
+    char program[260];
+    m_NameList.GetFolder(folder, sizeof folder);
+    m_NameList.GetProgram(program, sizeof program, -1);
+    const BOOL after = m_NameList.IsStartAfterClose(-1);
+    Launch(folder, program, after);
+}
+
+void CMainFrame::Launch(CString folder, CString program, BOOL startAfterClose)
+{
+    if (startAfterClose) {
+        auto* app = static_cast<CVestibuleApp*>(AfxGetApp());
+        app->m_LaunchDir = folder;
+        app->m_LaunchFile = program;
+        PostMessage(WM_CLOSE);
+        return;
+    }
+    CString command;
+    command.Format("%s\\%s", static_cast<const char*>(folder), static_cast<const char*>(program));
+    WinExec(command, SW_SHOW);
+}
+
+void CMainFrame::ShowActionButton(char kind)
+{
+    if (kind == 'R') {
+        if (!m_InstallButton.IsVisible() && m_RunButton.IsVisible())
+            return;
+        m_RunButton.SetVisible(TRUE);
+        m_InstallButton.SetVisible(FALSE);
+    } else {
+        if (m_InstallButton.IsVisible() && !m_RunButton.IsVisible())
+            return;
+        m_InstallButton.SetVisible(TRUE);
+        m_RunButton.SetVisible(FALSE);
+    }
+    CClientDC dc(this);
+    dc.SetViewportOrg(GetAreaOrigin());
+    dc.SelectPalette(&m_Palette, FALSE);
+    dc.RealizePalette();
+    m_InstallButton.SetDC(&dc);
+    m_InstallButton.DrawState();
+    m_RunButton.SetDC(&dc);
+    m_RunButton.DrawState();
+}
