@@ -106,23 +106,19 @@ LONG Database::Open(const std::string& path, bool create)
 LONG Database::EnsureSchema(bool create)
 {
     for (int attempt = 0; attempt < 2; ++attempt) {
-        Statement id;
-        if (const int rc = id.Prepare(m_Db, "PRAGMA application_id"); rc != SQLITE_OK)
-            return Fail(rc);
-        if (const int rc = sqlite3_step(id.get()); rc != SQLITE_ROW)
-            return Fail(rc);
-        const int applicationId = sqlite3_column_int(id.get(), 0);
+        // Each query finishes before the next step: a statement left running would hold a read
+        // lock that keeps another process from committing while we wait for it.
+        int applicationId = 0;
+        if (const LONG result = QueryInt("PRAGMA application_id", &applicationId); result != ERROR_SUCCESS)
+            return result;
         if (applicationId == kApplicationId)
             return ERROR_SUCCESS;
         if (applicationId != 0)
             return ERROR_BADDB;
-
-        Statement count;
-        if (const int rc = count.Prepare(m_Db, "SELECT count(*) FROM sqlite_master"); rc != SQLITE_OK)
-            return Fail(rc);
-        if (const int rc = sqlite3_step(count.get()); rc != SQLITE_ROW)
-            return Fail(rc);
-        if (sqlite3_column_int(count.get(), 0) != 0)
+        int objects = 0;
+        if (const LONG result = QueryInt("SELECT count(*) FROM sqlite_master", &objects); result != ERROR_SUCCESS)
+            return result;
+        if (objects != 0)
             return ERROR_BADDB; // someone else's database
         if (!create)
             return ERROR_FILE_NOT_FOUND; // an empty database holds no keys
@@ -133,15 +129,10 @@ LONG Database::EnsureSchema(bool create)
         // transaction.
         if (const LONG result = Execute("BEGIN IMMEDIATE"); result != ERROR_SUCCESS)
             return result;
-        Statement recheck;
-        if (const int rc = recheck.Prepare(m_Db, "SELECT count(*) FROM sqlite_master"); rc != SQLITE_OK)
-            return Rollback(Fail(rc));
-        if (const int rc = sqlite3_step(recheck.get()); rc != SQLITE_ROW)
-            return Rollback(Fail(rc));
-        const bool empty = sqlite3_column_int(recheck.get(), 0) == 0;
-        sqlite3_reset(recheck.get());
-        if (!empty) {
-            Execute("ROLLBACK");
+        if (const LONG result = QueryInt("SELECT count(*) FROM sqlite_master", &objects); result != ERROR_SUCCESS)
+            return Rollback(result);
+        if (objects != 0) {
+            Rollback(ERROR_SUCCESS);
             continue; // judge what the other process made
         }
         const LONG made = Execute(
@@ -157,6 +148,17 @@ LONG Database::EnsureSchema(bool create)
         return ERROR_SUCCESS;
     }
     return ERROR_BADDB;
+}
+
+LONG Database::QueryInt(const char* sql, int* value)
+{
+    Statement query;
+    if (const int rc = query.Prepare(m_Db, sql); rc != SQLITE_OK)
+        return Fail(rc);
+    if (const int rc = sqlite3_step(query.get()); rc != SQLITE_ROW)
+        return Fail(rc);
+    *value = sqlite3_column_int(query.get(), 0);
+    return ERROR_SUCCESS;
 }
 
 LONG Database::FindKey(const std::optional<KeyId>& start, const std::string& rootName, const std::string& path,

@@ -46,6 +46,7 @@ public:
 private:
     LONG EnsureSchema(bool create);
     LONG Execute(const char* sql);
+    LONG QueryInt(const char* sql, int* value);
     LONG Fail(int sqliteResult);
     LONG Rollback(LONG result);
 
