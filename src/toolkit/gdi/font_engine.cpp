@@ -158,7 +158,8 @@ private:
             // Character height: the em is |height| pixels.
             scale = -height / unitsPerEm;
             m.ascent = static_cast<int>(std::lround(winAscent * scale));
-            m.descent = static_cast<int>(std::lround(winDescent * scale));
+            // The cell is rounded as a whole, so a description always gets the same line height.
+            m.descent = static_cast<int>(std::lround((winAscent + winDescent) * scale)) - m.ascent;
             FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(-height));
         } else {
             // Cell height: ascent + descent is exactly `height` pixels.
