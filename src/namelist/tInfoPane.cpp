@@ -1,0 +1,90 @@
+#include "namelist/tInfoPane.h"
+
+#include <cstring>
+
+#include "image/tDibPal.h"
+#include "toolkit/gdi/cdc.h"
+#include "toolkit/gdi/font.h"
+
+namespace {
+
+// The pane's text: 17 points, as a character height at the DC's vertical resolution.
+constexpr int kTextPoints = 17;
+constexpr UINT kTextFormat = DT_CENTER | DT_WORDBREAK | DT_NOPREFIX; // 0x811
+
+// Byte by byte, A to Z counting as a to z.
+bool SameIgnoringLetterCase(const char* a, const char* b)
+{
+    for (;; ++a, ++b) {
+        char x = *a;
+        char y = *b;
+        if (x >= 'A' && x <= 'Z')
+            x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z')
+            y = static_cast<char>(y - 'A' + 'a');
+        if (x != y)
+            return false;
+        if (x == '\0')
+            return true;
+    }
+}
+
+} // namespace
+
+tInfoPane::tInfoPane() = default;
+
+tInfoPane::~tInfoPane() = default;
+
+void tInfoPane::Setup(CRect* rect, const char* bitmapFile, tDibPal* palette)
+{
+    if (rect)
+        m_Rect = *rect;
+    m_Background.Load(bitmapFile);
+    m_Background.SetDstRect(m_Rect);
+    m_pPalette = palette;
+}
+
+void tInfoPane::SetDC(CDC* dc) { m_pDC = dc; }
+
+void tInfoPane::SetText(const char* text, BOOL redraw)
+{
+    if (!text)
+        text = "";
+    if (SameIgnoringLetterCase(text, m_Text))
+        return;
+    m_Text = text;
+    if (redraw)
+        Redraw();
+}
+
+void tInfoPane::DrawBackground()
+{
+    if (!m_pDC)
+        return;
+    if (m_pPalette) {
+        m_pDC->SelectPalette(m_pPalette, FALSE);
+        m_pDC->RealizePalette();
+    }
+    m_Background.Draw(m_pDC);
+}
+
+void tInfoPane::Redraw()
+{
+    if (!m_pDC)
+        return;
+    DrawBackground();
+
+    LOGFONT description{};
+    description.lfHeight = -MulDiv(kTextPoints, m_pDC->GetDeviceCaps(LOGPIXELSY), 72);
+    std::strncpy(description.lfFaceName, "Arial", LF_FACESIZE - 1);
+    CFont font;
+    font.CreateFontIndirect(&description);
+
+    CFont* previous = m_pDC->SelectObject(&font);
+    m_pDC->SetBkMode(TRANSPARENT);
+    m_pDC->SetTextColor(RGB(0, 0, 0));
+    CRect area = m_Rect;
+    m_pDC->DrawText(m_Text, &area, kTextFormat);
+    m_pDC->SelectObject(previous);
+    font.DeleteObject();
+}

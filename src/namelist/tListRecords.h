@@ -1,0 +1,46 @@
+// The record layer of list.txt: records of seven fields, each field in "<" and ">". Bytes outside a
+// record are ignored unless they are "<"; there is no escape, so a field can hold "<" but not ">".
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// One record's fields, in file order, cut to the sizes the list keeps.
+struct tListRecord {
+    std::string Name;      // field 1: the row text; empty adds no entry
+    std::string Folder;    // field 2
+    std::string Program;   // field 3: empty marks a caption
+    std::string StartMode; // field 4: its first character only
+    std::string Button;    // field 5: its first character only
+    std::string Spare;     // field 6
+    std::string Info;      // field 7
+};
+
+// Reads records byte by byte. States: 0 outside a record; 2k-1 inside field k (k = 1..7); 2k after
+// field k and before field k+1 (k = 1..6).
+class tListRecordReader {
+public:
+    static constexpr int kFieldCount = 7;
+    // Characters kept of each field; the rest of a longer field is read and dropped.
+    static constexpr std::array<std::size_t, kFieldCount> kFieldLimits = {249, 259, 259, 1, 1, 259, 1559};
+
+    void Feed(char byte);
+    void Feed(const char* data, std::size_t size);
+    // The records read so far. A record counts from its first "<"; a field the end of the input cut
+    // off keeps what it has, and fields never started stay empty.
+    const std::vector<tListRecord>& Records() const { return m_Records; }
+    std::vector<tListRecord> TakeRecords();
+    int State() const { return m_State; }
+
+private:
+    std::string& Field(tListRecord& record, int field);
+
+    int m_State = 0;
+    std::vector<tListRecord> m_Records;
+};
+
+// Reads the records of a file (backslash paths allowed). False when the file can't be opened or
+// read; records then holds what was read before the failure.
+bool ReadListRecords(const char* fileName, std::vector<tListRecord>& records);

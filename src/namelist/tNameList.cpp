@@ -1,0 +1,169 @@
+// tNameList: set-up, loading the entries and the getters.
+#include "namelist/tNameList.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include "namelist/tListRecords.h"
+#include "support/tErrorLog.h"
+#include "toolkit/window/window_api.h"
+
+namespace {
+
+char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// strncpy into a buffer of `size` bytes, but always ending in a zero byte: at most size - 1
+// characters, the rest of the buffer zero.
+void CopyText(char* buffer, int size, const char* text, std::size_t length)
+{
+    if (!buffer || size <= 0)
+        return;
+    const std::size_t n = std::min(length, static_cast<std::size_t>(size - 1));
+    if (n)
+        std::memcpy(buffer, text, n);
+    std::memset(buffer + n, 0, static_cast<std::size_t>(size) - n);
+}
+
+void CopyText(char* buffer, int size, const std::string& text) { CopyText(buffer, size, text.data(), text.size()); }
+
+} // namespace
+
+tNameList::tNameList() = default;
+
+tNameList::~tNameList() = default;
+
+void tNameList::Setup(CDC* dc, CRect* rect, tDib* background, tDibPal* palette, int rowHeight)
+{
+    m_pSetupDC = dc;
+    // A second set-up starts from a fresh surface and font.
+    m_OffscreenDC.DeleteDC();
+    m_OffscreenBitmap.DeleteObject();
+    m_Font.DeleteObject();
+
+    if (rect)
+        m_Rect = *rect;
+    m_OffscreenDC.CreateCompatibleDC(dc);
+    m_OffscreenBitmap.CreateCompatibleBitmap(dc, m_Rect.Width(), m_Rect.Height());
+    m_OffscreenDC.SelectObject(&m_OffscreenBitmap);
+
+    m_pBackground = background;
+    m_pPalette = palette;
+    // Every row computation divides by the row height.
+    m_RowHeight = std::max(rowHeight, 1);
+
+    m_Font.CreateFont(m_RowHeight - 2, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_CHARACTER_PRECIS,
+                      CLIP_CHARACTER_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "Arial");
+    m_OffscreenDC.SelectObject(&m_Font);
+}
+
+BOOL tNameList::Load(const char* fileName)
+{
+    std::vector<tListRecord> records;
+    const bool read = ReadListRecords(fileName, records);
+    if (!read) {
+        records.clear();
+        tErrorLog::LogPrintf("Failed to read the list file %s: the list stays empty\n", fileName ? fileName : "");
+    }
+    m_Entries.clear();
+    m_Entries.reserve(records.size());
+    for (const tListRecord& record : records) {
+        if (record.Name.empty())
+            continue; // no entry, and no field of it is used
+        Entry entry;
+        entry.name = CString(record.Name.c_str());
+        entry.folder = record.Folder;
+        entry.program = record.Program;
+        entry.spare = record.Spare;
+        entry.info = record.Info;
+        entry.startMode = record.StartMode.empty() ? '\0' : record.StartMode[0];
+        entry.button = record.Button.empty() ? '\0' : record.Button[0];
+        entry.caption = record.Program.empty();
+        entry.initial = entry.caption ? '\0' : record.Name[0];
+        m_Entries.push_back(std::move(entry));
+    }
+    return read ? TRUE : FALSE;
+}
+
+void tNameList::SetActive(BOOL active) { m_Active = active != FALSE; }
+
+const tNameList::Entry* tNameList::EntryAt(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(m_Entries.size()))
+        return nullptr;
+    return &m_Entries[static_cast<std::size_t>(index)];
+}
+
+BOOL tNameList::IsCaption(int index) const
+{
+    const Entry* entry = EntryAt(index);
+    return entry && entry->caption ? TRUE : FALSE;
+}
+
+void tNameList::GetFolder(char* buffer, int size)
+{
+    const Entry* entry = EntryAt(m_Selected);
+    CopyText(buffer, size, entry ? entry->folder : std::string());
+}
+
+void tNameList::GetProgram(char* buffer, int size, int index)
+{
+    if (index < 0 || index >= GetCount())
+        index = m_Selected;
+    const Entry* entry = EntryAt(index);
+    CopyText(buffer, size, entry ? entry->program : std::string());
+}
+
+BOOL tNameList::IsStartAfterClose(int index)
+{
+    if (index >= GetCount())
+        index = GetCount() - 1;
+    if (index < 0)
+        index = m_Selected;
+    const Entry* entry = EntryAt(index);
+    return entry && UpperAscii(entry->startMode) == 'C' ? TRUE : FALSE;
+}
+
+void tNameList::GetInfo(char* buffer, int size, int index)
+{
+    if (index < 0)
+        index = m_Selected;
+    const Entry* entry = EntryAt(index);
+    CopyText(buffer, size, entry ? entry->info : std::string());
+}
+
+void tNameList::GetButton(char* buffer, int index)
+{
+    if (!buffer)
+        return;
+    const Entry* entry = EntryAt(index);
+    buffer[0] = entry ? entry->button : '\0';
+    buffer[1] = '\0';
+}
+
+void tNameList::GetInitial(char* buffer, int index)
+{
+    if (!buffer)
+        return;
+    const Entry* entry = EntryAt(index);
+    buffer[0] = entry ? entry->initial : '\0';
+    buffer[1] = '\0';
+}
+
+CString* tNameList::GetEntry(int index)
+{
+    if (index < 0 || index >= GetCount())
+        return nullptr;
+    return &m_Entries[static_cast<std::size_t>(index)].name;
+}
+
+int tNameList::GetCount() { return static_cast<int>(m_Entries.size()); }
+
+int tNameList::GetSelected() { return m_Selected; }
+
+int tNameList::TimeSinceSelect()
+{
+    if (!m_EverSelected)
+        return INT_MAX;
+    return static_cast<int>(GetTickCount() - m_SelectTime);
+}
