@@ -138,8 +138,9 @@ BOOL tDib::CreateBlank(int width, int height)
     FreeImage();
     // A size outside the block's limits can't be allocated, like a size there is no memory for.
     std::size_t pixelSize = 0;
+    // Zeroed, so that the padding bytes the ramp leaves alone hold no leftovers of the heap.
     if (PixelAreaSize(width, height, pixelSize))
-        m_pImage = new (std::nothrow) BYTE[kBitsOffset + pixelSize];
+        m_pImage = new (std::nothrow) BYTE[kBitsOffset + pixelSize]();
     if (!m_pImage) {
         TRACE("Out of memory");
         return FALSE;

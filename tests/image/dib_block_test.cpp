@@ -53,6 +53,9 @@ TEST(DibBlank, CreateBlankLaysOutTheBlockAndKeepsTheRectangles)
     EXPECT_EQ(image.GetPixelIndex(2, 0), 0);
     EXPECT_EQ(image.GetPixelIndex(0, 1), 128);
     EXPECT_EQ(image.GetPixelIndex(2, 1), 128);
+    // The ramp leaves the padding alone; it holds zeros, not leftovers.
+    EXPECT_EQ(image.GetBits()[3], 0);
+    EXPECT_EQ(image.GetBits()[7], 0);
     EXPECT_EQ(image.GetSrcRect(), CRect(1, 2, 3, 4));
     EXPECT_EQ(image.GetDstRect(), CRect(5, 6, 7, 8));
 }
