@@ -20,7 +20,7 @@ test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
 demo: build
-	@$(BUILD_DIR)/tools/make-demo demo
+	@tools/make-demo.sh demo
 
 run: demo
 	@scripts/run-demo.sh $(BUILD_DIR)/vestibule demo
