@@ -138,7 +138,7 @@ errors=$(ffmpeg -nostdin -v error -i "$avi" -f null - 2>&1)
 
 # --- list.txt ---------------------------------------------------------------------------------------
 list="$data/list.txt"
-lf=$(tr -cd '\n' <"$list" | wc -c); cr=$(tr -cd '\r' <"$list" | wc -c); crlf=$(grep -c $'\r$' "$list")
+lf=$(tr -cd '\n' <"$list" | wc -c); cr=$(tr -cd '\r' <"$list" | wc -c); crlf=$(grep -c $'\r$' "$list" || true)
 [ "$lf" -gt 0 ] && [ "$lf" -eq "$cr" ] && [ "$crlf" -eq "$lf" ] || fail "list.txt: lines must end in CR LF ($lf LF, $cr CR)"
 [ "$(tail -c 2 "$list" | od -An -c | tr -d ' ')" = '\r\n' ] || fail "list.txt: the last line has no CR LF"
 grep -q $'^\\[Wrenhollow\\]\r$' "$list" || fail "list.txt: no [Wrenhollow] section"
