@@ -1,0 +1,121 @@
+// The record layer of list.txt: the state machine over bytes, as a table of inputs and the records
+// they give.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "namelist/tListRecords.h"
+#include "tests/support/list_writer.h"
+#include "tests/support/scratch_dir.h"
+
+namespace {
+
+using Fields = std::array<std::string, 7>;
+
+Fields FieldsOf(const tListRecord& r) { return {r.Name, r.Folder, r.Program, r.StartMode, r.Button, r.Spare, r.Info}; }
+
+std::vector<Fields> Parse(const std::string& text)
+{
+    tListRecordReader reader;
+    reader.Feed(text.data(), text.size());
+    std::vector<Fields> out;
+    for (const tListRecord& r : reader.Records())
+        out.push_back(FieldsOf(r));
+    return out;
+}
+
+struct GrammarCase {
+    const char* what;
+    std::string input;
+    std::vector<Fields> expected;
+};
+
+const Fields kOneRecord{"Name", "Folder", "Prog.exe", "C", "R", "Spare", "Info"};
+
+std::vector<GrammarCase> GrammarCases()
+{
+    return {
+        {"one record on one line", "<Name><Folder><Prog.exe><C><R><Spare><Info>\r\n", {kOneRecord}},
+        {"a record over three lines with a comment line between fields",
+         "<Name>\r\n<Folder><Prog.exe>\r\nthis line is a comment\r\n<C><R><Spare><Info>\r\n", {kOneRecord}},
+        {"text and '>' between fields are ignored", "<Name> > free words > <Folder><Prog.exe><C><R><Spare><Info>",
+         {kOneRecord}},
+        {"'<' inside a field is plain text", "<A<B><F><P><S><B><X><I>", {{"A<B", "F", "P", "S", "B", "X", "I"}}},
+        {"line breaks inside a field are kept", "<N><F><P><C><R><S><one\r\ntwo\nthree>",
+         {{"N", "F", "P", "C", "R", "S", "one\r\ntwo\nthree"}}},
+        {"the file ends after the second field", "<Name><Folder>", {{"Name", "Folder", "", "", "", "", ""}}},
+        {"the file ends inside the first field", "<Ab", {{"Ab", "", "", "", "", "", ""}}},
+        {"the file ends inside the fourth field", "<N><F><P><CC", {{"N", "F", "P", "C", "", "", ""}}},
+        {"a file of only the title section", "[Wrenhollow]\r\nTitle=Moon Valley\r\nTitleColorB=300\r\n", {}},
+        {"an empty file", "", {}},
+        {"three records on one line and no line feed", "<A><1><a.exe><C><R><><i1><B><2><b.exe><N><I><><i2><C><3><><N><I><><i3>",
+         {{"A", "1", "a.exe", "C", "R", "", "i1"}, {"B", "2", "b.exe", "N", "I", "", "i2"}, {"C", "3", "", "N", "I", "", "i3"}}},
+        {"lines ending in CR alone", "<A><><a><><><><>\r<B><><b><><><><>\r",
+         {{"A", "", "a", "", "", "", ""}, {"B", "", "b", "", "", "", ""}}},
+        {"a '<' in the title section starts a record", "[Wrenhollow]\r\nTitle=a<b\r\n<F><P><C><R><S>",
+         {{"b\r\n<F", "P", "C", "R", "S", "", ""}}},
+        {"text around records", "Intro text\r\n<N><F><P><C><R><S><I>\r\nOutro text\r\n",
+         {{"N", "F", "P", "C", "R", "S", "I"}}},
+        {"empty fields", "<><><><><><><>", {{"", "", "", "", "", "", ""}}},
+    };
+}
+
+} // namespace
+
+TEST(ListRecordGrammar, EachCaseGivesItsRecords)
+{
+    for (const GrammarCase& c : GrammarCases())
+        EXPECT_EQ(Parse(c.input), c.expected) << c.what;
+}
+
+TEST(ListRecordGrammar, TheStateWalksThroughFieldsAndGaps)
+{
+    tListRecordReader reader;
+    const std::string text = "x<N>y<F";
+    const int expected[] = {0, 1, 1, 2, 2, 3, 3};
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        reader.Feed(text[i]);
+        EXPECT_EQ(reader.State(), expected[i]) << "after byte " << i;
+    }
+    reader.Feed("><P><S><B><X><I>", 16);
+    EXPECT_EQ(reader.State(), 0);
+}
+
+TEST(ListRecordGrammar, LongFieldsAreCutToWhatTheListKeeps)
+{
+    const std::string name(300, 'n');
+    const std::string folder(400, 'f');
+    const std::string program(270, 'p');
+    const std::string spare(600, 's');
+    const std::string info(2000, 'i');
+    const auto records = Parse("<" + name + "><" + folder + "><" + program + "><Close><Run><" + spare + "><" + info +
+                               "><Next><><><><><><>");
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0][0], std::string(249, 'n'));
+    EXPECT_EQ(records[0][1], std::string(259, 'f'));
+    EXPECT_EQ(records[0][2], std::string(259, 'p'));
+    EXPECT_EQ(records[0][3], "C");
+    EXPECT_EQ(records[0][4], "R");
+    EXPECT_EQ(records[0][5], std::string(259, 's'));
+    EXPECT_EQ(records[0][6], std::string(1559, 'i'));
+    // The cut-off rest is read and dropped: the next record is intact.
+    EXPECT_EQ(records[1][0], "Next");
+}
+
+TEST(ListRecordFile, ReadsAFileAndFailsForAMissingOne)
+{
+    fixtures::ScratchDir dir;
+    fixtures::ListFile file;
+    file.records = {fixtures::Entry("One", "first"), fixtures::Caption("Two")};
+    ASSERT_TRUE(fixtures::WriteListFile(dir / "list.txt", file));
+    std::vector<tListRecord> records;
+    ASSERT_TRUE(ReadListRecords((dir / "list.txt").c_str(), records));
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].Info, "first");
+    EXPECT_EQ(records[1].Program, "");
+    EXPECT_FALSE(ReadListRecords((dir / "none.txt").c_str(), records));
+    EXPECT_TRUE(records.empty());
+    EXPECT_FALSE(ReadListRecords(dir.Path().c_str(), records)); // a folder can't be read
+}
