@@ -18,6 +18,7 @@ constexpr double kSoundAhead = 0.3;
 constexpr double kLongestWait = 0.05;
 // Pictures decoded ahead at most while the sound is being topped up.
 constexpr size_t kMostPicturesAhead = 60;
+constexpr double kLongestDrain = 0.5;
 
 } // namespace
 
@@ -165,6 +166,14 @@ void VideoPlayer::Run()
     while (Elapsed() < end)
         if (!WaitUntil(std::min(end, Elapsed() + kLongestWait)))
             return;
+    // The device still holds what it was handed last: let it play out before the end is told (and
+    // the device closed), but never wait long for a device that does not drain.
+    const double drainLimit = Elapsed() + kLongestDrain;
+    while (m_Sound.QueuedSeconds() > 0.0 && Elapsed() < drainLimit)
+        if (!WaitUntil(Elapsed() + 0.005))
+            return;
+    if (m_Sound.IsOpen() && !WaitUntil(Elapsed() + m_Sound.DeviceBufferSeconds()))
+        return;
     {
         std::lock_guard lock(m_Mutex);
         if (!m_File->ReadError().empty())

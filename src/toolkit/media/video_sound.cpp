@@ -36,6 +36,7 @@ bool VideoSound::Open(int rate, int channels)
         return false;
     }
     m_BytesPerSecond = rate * channels * 2;
+    m_BufferSeconds = obtained.freq > 0 ? static_cast<double>(obtained.samples) / obtained.freq : 0.0;
     return true;
 }
 

@@ -23,12 +23,15 @@ public:
     void Queue(const std::vector<std::int16_t>& samples);
     // Seconds of queued sound not yet handed to the device.
     double QueuedSeconds() const;
+    // The length of one device buffer: sound handed to the device plays within it.
+    double DeviceBufferSeconds() const { return m_BufferSeconds; }
     void Close();
 
 private:
     std::uint32_t m_Device = 0;
     bool m_AudioStarted = false;
     int m_BytesPerSecond = 0;
+    double m_BufferSeconds = 0.0;
 };
 
 } // namespace toolkit::media
