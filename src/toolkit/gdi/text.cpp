@@ -97,8 +97,7 @@ int CDC::DrawText(LPCSTR text, int count, LPRECT rect, UINT format)
         int widest = 0;
         for (const TextLine& line : lines)
             widest = std::max(widest, line.width);
-        if (!(format & DT_WORDBREAK) || widest > bounds.Width() || lines.size() <= 1)
-            rect->right = rect->left + widest;
+        rect->right = rect->left + widest;
         rect->bottom = rect->top + textHeight;
         return textHeight;
     }
