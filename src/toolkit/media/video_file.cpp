@@ -5,6 +5,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/imgutils.h>
+#include <libavutil/log.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
@@ -57,6 +58,9 @@ VideoFile::~VideoFile()
 
 std::unique_ptr<VideoFile> VideoFile::Open(const std::string& path, std::string& error)
 {
+    // FFmpeg's own warnings about damaged input would flood the debug output: errors only.
+    static const bool quiet = (av_log_set_level(AV_LOG_ERROR), true);
+    (void)quiet;
     std::unique_ptr<VideoFile> file(new VideoFile);
     int result = avformat_open_input(&file->m_Format, path.c_str(), nullptr, nullptr);
     if (result < 0) {

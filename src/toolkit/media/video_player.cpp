@@ -62,7 +62,7 @@ void VideoPlayer::Stop()
 
 std::string VideoPlayer::PlayError() const
 {
-    std::lock_guard lock(const_cast<std::mutex&>(m_Mutex));
+    std::lock_guard lock(m_Mutex);
     return m_PlayError;
 }
 

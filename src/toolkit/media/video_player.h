@@ -73,7 +73,7 @@ private:
 
     std::thread m_Thread;
     std::atomic<bool> m_Finished{false};
-    std::mutex m_Mutex; // guards everything below
+    mutable std::mutex m_Mutex; // guards everything below
     std::condition_variable m_Wake;
     bool m_StopAsked = false;
     int m_TargetWidth = 0;
