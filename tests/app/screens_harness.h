@@ -1,0 +1,230 @@
+// The main window on a content folder made by the test: its own registry database, its own running-
+// copy folder, the content folder as the current directory, a screen of a chosen size, and the
+// application object that creates, shows and ends the window the way the program does.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "app/MainFrm.h"
+#include "app/Vestibule.h"
+#include "support/tRegistry.h"
+#include "tests/support/audio_capture.h"
+#include "tests/support/content_folder.h"
+#include "tests/support/scratch_dir.h"
+#include "toolkit/gdi/surface.h"
+#include "toolkit/window/window_record.h"
+
+namespace screens {
+
+using fixtures::BmpColor;
+using namespace std::chrono_literals;
+
+inline COLORREF Color(const BmpColor& c) { return RGB(c.red, c.green, c.blue); }
+
+struct Date {
+    DWORD day, month, year;
+};
+
+inline Date Today()
+{
+    const CTime now = CTime::GetCurrentTime();
+    return {static_cast<DWORD>(now.GetDay()), static_cast<DWORD>(now.GetMonth()), static_cast<DWORD>(now.GetYear())};
+}
+
+class ScreenSizeOverride {
+public:
+    ScreenSizeOverride(int width, int height) { toolkit::window::SetScreenSizeOverride(width, height); }
+    ~ScreenSizeOverride() { toolkit::window::SetScreenSizeOverride(0, 0); }
+    ScreenSizeOverride(const ScreenSizeOverride&) = delete;
+    ScreenSizeOverride& operator=(const ScreenSizeOverride&) = delete;
+};
+
+// Everything one start of the menu needs, torn down in reverse order.
+class Menu {
+public:
+    explicit Menu(const fixtures::ContentSpec& spec = {}, int width = 800, int height = 600)
+        : m_Screen(width, height), m_Registry("VESTIBULE_REGISTRY", (m_State / "registry.sqlite").c_str()),
+          m_Runtime("XDG_RUNTIME_DIR", m_State.Path().c_str()), m_Content(spec), m_Cwd(m_Content.Root())
+    {
+    }
+    ~Menu()
+    {
+        if (Frame() != nullptr)
+            Frame()->DestroyWindow();
+        // The loop's end (WM_QUIT, left first in the queue by the pump) belongs to this start only.
+        Pump();
+        MSG msg;
+        while (::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) && msg.message == WM_QUIT)
+            ::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE);
+    }
+
+    bool ContentOk() const { return m_Content.Ok(); }
+    const fixtures::ContentFolder& Content() const { return m_Content; }
+    CVestibuleApp& App() { return m_App; }
+
+    // The program's start: the running-copy check, the window made, shown and painted.
+    void Start()
+    {
+        ASSERT_TRUE(m_App.InitInstance());
+        ASSERT_NE(Frame(), nullptr);
+        Pump();
+    }
+    // Null once the window has gone.
+    CMainFrame* Frame() const { return static_cast<CMainFrame*>(m_App.m_pMainWnd); }
+    int Screen() const { return Frame() ? Frame()->GetScreen() : -1; }
+
+    void Pump() const { toolkit::window::PumpPendingMessages(); }
+    void PumpFor(std::chrono::milliseconds time) const
+    {
+        toolkit::window::PumpMessagesFor(static_cast<unsigned>(time.count()));
+    }
+    // Pumps until the condition holds or the time is up; the condition's last value.
+    bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = 10s) const
+    {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (!condition() && std::chrono::steady_clock::now() < end) {
+            if (Frame() == nullptr)
+                break; // the window has gone: nothing more will come
+            toolkit::window::PumpMessagesFor(5);
+        }
+        return condition();
+    }
+
+    // The video screen ends by itself; the intro picture ends on a click.
+    void ToMenu()
+    {
+        ASSERT_TRUE(PumpUntil([&] { return Screen() == 2; })) << "screen " << Screen();
+        Click(CPoint(5, 5));
+        ASSERT_EQ(Screen(), 3);
+    }
+
+    // Input, as SDL delivers it to the window (window coordinates).
+    unsigned WindowId() const { return toolkit::window::SdlWindowId(Frame()->m_hWnd); }
+    void PushKey(SDL_Keycode key) const
+    {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = WindowId();
+        e.key.keysym.sym = key;
+        SDL_PushEvent(&e);
+        e.type = SDL_KEYUP;
+        SDL_PushEvent(&e);
+    }
+    void PushButton(Uint32 type, CPoint p) const
+    {
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = WindowId();
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = p.x;
+        e.button.y = p.y;
+        SDL_PushEvent(&e);
+    }
+    void PushMove(CPoint p) const
+    {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = WindowId();
+        e.motion.x = p.x;
+        e.motion.y = p.y;
+        SDL_PushEvent(&e);
+    }
+    void PushWindowEvent(Uint8 event) const
+    {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = WindowId();
+        e.window.event = event;
+        SDL_PushEvent(&e);
+    }
+    void Key(SDL_Keycode key) const
+    {
+        PushKey(key);
+        Pump();
+    }
+    // A press and a release at a point of the window.
+    void Click(CPoint p) const
+    {
+        PushMove(p);
+        PushButton(SDL_MOUSEBUTTONDOWN, p);
+        PushButton(SDL_MOUSEBUTTONUP, p);
+        Pump();
+    }
+    // A point of the 640 x 480 area in window coordinates.
+    static CPoint InArea(int x, int y) { return CPoint(x, y) + CMainFrame::GetAreaOrigin(); }
+
+    // What the window shows.
+    COLORREF PixelAt(CPoint p) const
+    {
+        return toolkit::gdi::ColorFromPixel(Frame()->m_hWnd->back->At(p.x, p.y));
+    }
+    COLORREF AreaPixel(int x, int y) const { return PixelAt(InArea(x, y)); }
+    // How many pixels of an area rectangle match the predicate.
+    int CountInArea(const CRect& r, const std::function<bool(COLORREF)>& match) const
+    {
+        int count = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                count += match(AreaPixel(x, y)) ? 1 : 0;
+        return count;
+    }
+    int CountColorInArea(const CRect& r, COLORREF c) const
+    {
+        return CountInArea(r, [c](COLORREF p) { return p == c; });
+    }
+
+    // The starts the content folder's start script has recorded, waited for up to `limit`.
+    std::vector<fixtures::ContentFolder::Start> StartsAfter(std::size_t expected,
+                                                            std::chrono::milliseconds limit = 3s) const
+    {
+        fixtures::WaitUntil([&] { return m_Content.Starts().size() >= expected; }, limit);
+        return m_Content.Starts();
+    }
+
+    // The stored date of the last video.
+    static bool WriteDate(const Date& date)
+    {
+        tRegistry key;
+        key.SetMainKeyName(kIntroKeyName);
+        return key.WriteDword("last_day", date.day) && key.WriteDword("last_month", date.month) &&
+               key.WriteDword("last_year", date.year);
+    }
+    static bool ReadDate(Date* date)
+    {
+        tRegistry key;
+        key.SetMainKeyName(kIntroKeyName);
+        return key.ReadDword("last_day", &date->day) && key.ReadDword("last_month", &date->month) &&
+               key.ReadDword("last_year", &date->year);
+    }
+
+private:
+    ScreenSizeOverride m_Screen;
+    fixtures::ScratchDir m_State;
+    fixtures::ScopedEnv m_Registry;
+    fixtures::ScopedEnv m_Runtime;
+    fixtures::ContentFolder m_Content;
+    fixtures::CurrentDirectory m_Cwd;
+    CVestibuleApp m_App;
+};
+
+// The places of the menu, in area coordinates.
+inline const CRect kTitleRect(14, 8, 625, 83);
+inline const CRect kListRect(54, 125, 589, 259);
+inline const CRect kBandRect(54, 170, 589, 215); // the middle row of three, 45 pixels high
+inline const CRect kInfoRect(40, 372, 539, 452);
+inline const CPoint kQuitCorner(548, 363);
+inline const CPoint kActionCorner(254, 305);
+inline CPoint ButtonMiddle(CPoint corner)
+{
+    return corner + CPoint(fixtures::content::kButtonWidth / 2, fixtures::content::kButtonHeight / 2);
+}
+
+} // namespace screens

@@ -1,0 +1,230 @@
+// The main window's screens: the intro video once per calendar day (by the date in the registry), the
+// intro picture with its sound, the menu after a click; a video that cannot play does not hold the
+// sequence up; keys and stray notices move nothing.
+#include "tests/app/screens_harness.h"
+
+namespace {
+
+using namespace screens;
+namespace content = fixtures::content;
+
+bool HasChildWindow(CMainFrame* frame) { return frame && !frame->m_hWnd->children.empty(); }
+
+TEST(ScreensSequence, AFirstStartPlaysTheVideoAndStoresTodaysDate)
+{
+    Menu menu;
+    ASSERT_TRUE(menu.ContentOk());
+    Date stored{};
+    ASSERT_FALSE(Menu::ReadDate(&stored)) << "a fresh registry holds no date";
+    menu.Start();
+    EXPECT_EQ(menu.Screen(), 1);
+    EXPECT_TRUE(HasChildWindow(menu.Frame())) << "the video window plays";
+    ASSERT_TRUE(Menu::ReadDate(&stored));
+    const Date today = Today();
+    EXPECT_EQ(stored.day, today.day);
+    EXPECT_EQ(stored.month, today.month);
+    EXPECT_EQ(stored.year, today.year);
+    // The video window covers the centred area.
+    const HWND video = menu.Frame()->m_hWnd->children.front();
+    EXPECT_EQ(video->rect, CRect(80, 60, 720, 540));
+    EXPECT_TRUE(video->visible);
+}
+
+TEST(ScreensSequence, TheStoredDateDecidesBetweenVideoAndIntroPicture)
+{
+    const Date today = Today();
+    struct Case {
+        const char* what;
+        Date stored;
+        int screen;
+    };
+    const Case cases[] = {
+        {"today", today, 2},
+        {"day before", {today.day - 1, today.month, today.year}, 1},
+        {"day after", {today.day + 1, today.month, today.year}, 1},
+        {"month before", {today.day, today.month - 1, today.year}, 1},
+        {"month after", {today.day, today.month + 1, today.year}, 1},
+        {"year before", {today.day, today.month, today.year - 1}, 1},
+        {"year after", {today.day, today.month, today.year + 1}, 1},
+        {"all zero", {0, 0, 0}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Menu menu;
+        ASSERT_TRUE(menu.ContentOk());
+        ASSERT_TRUE(Menu::WriteDate(c.stored));
+        menu.Start();
+        EXPECT_EQ(menu.Screen(), c.screen);
+        EXPECT_EQ(HasChildWindow(menu.Frame()), c.screen == 1);
+        // Either way the date is today's afterwards: the video stores it as it starts.
+        Date stored{};
+        ASSERT_TRUE(Menu::ReadDate(&stored));
+        EXPECT_EQ(stored.day, today.day);
+        EXPECT_EQ(stored.month, today.month);
+        EXPECT_EQ(stored.year, today.year);
+    }
+}
+
+TEST(ScreensSequence, OneMissingDateValueCountsAsNoVideoToday)
+{
+    for (const char* missing : {"last_day", "last_month", "last_year"}) {
+        SCOPED_TRACE(missing);
+        Menu menu;
+        ASSERT_TRUE(menu.ContentOk());
+        const Date today = Today();
+        tRegistry key;
+        key.SetMainKeyName(kIntroKeyName);
+        const std::pair<const char*, DWORD> values[] = {
+            {"last_day", today.day}, {"last_month", today.month}, {"last_year", today.year}};
+        for (const auto& [name, value] : values)
+            if (std::string(name) != missing) {
+                ASSERT_TRUE(key.WriteDword(name, value));
+            }
+        menu.Start();
+        EXPECT_EQ(menu.Screen(), 1);
+    }
+}
+
+TEST(ScreensSequence, TheEndOfTheVideoLeadsToTheIntroPicture)
+{
+    Menu menu;
+    ASSERT_TRUE(menu.ContentOk());
+    menu.Start();
+    ASSERT_EQ(menu.Screen(), 1);
+    ASSERT_TRUE(menu.PumpUntil([&] { return menu.Screen() == 2; })) << "screen " << menu.Screen();
+    EXPECT_FALSE(HasChildWindow(menu.Frame())) << "the video window has gone";
+    menu.Pump();
+    EXPECT_EQ(menu.AreaPixel(0, 0), Color(content::kIntroBorder));
+    EXPECT_EQ(menu.AreaPixel(320, 240), Color(content::kIntroFill));
+    // It stays there: neither time nor the end of the intro sound moves on.
+    menu.PumpFor(600ms);
+    EXPECT_EQ(menu.Screen(), 2);
+}
+
+TEST(ScreensSequence, AVideoThatCannotPlayLeadsOnToTheIntroPicture)
+{
+    struct Case {
+        const char* what;
+        fixtures::ContentSpec spec;
+    };
+    fixtures::ContentSpec garbage;
+    garbage.videoBytes = std::string("RIFF\x10\0\0\0AVI LIST this is no video at all", 40);
+    fixtures::ContentSpec missing;
+    missing.writeVideo = false;
+    fixtures::ContentSpec empty;
+    empty.videoBytes = std::string();
+    for (const Case& c : {Case{"not a video", garbage}, Case{"no file", missing}, Case{"empty file", empty}}) {
+        SCOPED_TRACE(c.what);
+        Menu menu(c.spec);
+        ASSERT_TRUE(menu.ContentOk());
+        menu.Start();
+        EXPECT_TRUE(menu.PumpUntil([&] { return menu.Screen() == 2; }, 5s)) << "screen " << menu.Screen();
+        EXPECT_FALSE(HasChildWindow(menu.Frame()));
+    }
+}
+
+TEST(ScreensSequence, StopNoticesOfOtherWindowsAndOtherModesAreIgnored)
+{
+    fixtures::ContentSpec longVideo;
+    longVideo.videoFrames = 40; // 4 s: still playing while the notices come
+    Menu menu(longVideo);
+    ASSERT_TRUE(menu.ContentOk());
+    menu.Start();
+    ASSERT_EQ(menu.Screen(), 1);
+    const HWND video = menu.Frame()->m_hWnd->children.front();
+    const auto notify = [&](HWND from, LONG mode) {
+        menu.Frame()->SendMessage(MCIWNDM_NOTIFYMODE, reinterpret_cast<WPARAM>(from), mode);
+    };
+    notify(nullptr, MCI_MODE_STOP);
+    notify(menu.Frame()->m_hWnd, MCI_MODE_STOP);
+    for (LONG mode : {MCI_MODE_NOT_READY, MCI_MODE_PLAY, MCI_MODE_PAUSE, MCI_MODE_SEEK})
+        notify(video, mode);
+    EXPECT_EQ(menu.Screen(), 1);
+    notify(video, MCI_MODE_STOP);
+    EXPECT_EQ(menu.Screen(), 2);
+    menu.Click(CPoint(5, 5));
+    ASSERT_EQ(menu.Screen(), 3);
+    // A late stop notice (of the video window that has gone, or of none) never leads back.
+    notify(video, MCI_MODE_STOP);
+    notify(nullptr, MCI_MODE_STOP);
+    EXPECT_EQ(menu.Screen(), 3);
+}
+
+TEST(ScreensSequence, KeysOnTheVideoAndTheIntroPictureDoNothing)
+{
+    fixtures::ContentSpec spec;
+    spec.videoFrames = 40;
+    spec.list->records = {fixtures::StartEntry("Alpha", "alpha")};
+    Menu menu(spec);
+    ASSERT_TRUE(menu.ContentOk());
+    menu.Start();
+    ASSERT_EQ(menu.Screen(), 1);
+    for (SDL_Keycode key : {SDLK_RETURN, SDLK_ESCAPE, SDLK_DOWN, SDLK_SPACE, SDLK_a})
+        menu.Key(key);
+    menu.PushButton(SDL_MOUSEBUTTONDOWN, Menu::InArea(320, 240)); // a press on the video
+    menu.Pump();
+    EXPECT_EQ(menu.Screen(), 1);
+    ASSERT_NE(menu.Frame(), nullptr);
+
+    menu.Frame()->SendMessage(MCIWNDM_NOTIFYMODE, reinterpret_cast<WPARAM>(menu.Frame()->m_hWnd->children.front()),
+                              MCI_MODE_STOP);
+    ASSERT_EQ(menu.Screen(), 2);
+    for (SDL_Keycode key : {SDLK_RETURN, SDLK_ESCAPE, SDLK_DOWN, SDLK_SPACE, SDLK_a})
+        menu.Key(key);
+    menu.PumpFor(100ms);
+    EXPECT_EQ(menu.Screen(), 2);
+    ASSERT_NE(menu.Frame(), nullptr) << "Escape closed the window";
+    EXPECT_TRUE(menu.StartsAfter(1, 300ms).empty()) << "Enter started the entry";
+}
+
+TEST(ScreensSequence, AReleaseOnTheIntroPictureOpensTheMenuAndClicksNoButton)
+{
+    struct Case {
+        const char* what;
+        CPoint area;
+    };
+    const Case cases[] = {
+        {"on Quit", ButtonMiddle(kQuitCorner)},
+        {"on Install", ButtonMiddle(kActionCorner)},
+        {"on the list", CPoint(320, 190)},
+        {"outside the area", CPoint(-40, -30)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fixtures::ContentSpec spec;
+        spec.list->records = {fixtures::StartEntry("Alpha", "alpha"), fixtures::StartEntry("Beta", "beta")};
+        Menu menu(spec);
+        ASSERT_TRUE(menu.ContentOk());
+        ASSERT_TRUE(Menu::WriteDate(Today()));
+        menu.Start();
+        ASSERT_EQ(menu.Screen(), 2);
+        menu.Click(Menu::InArea(c.area.x, c.area.y));
+        EXPECT_EQ(menu.Screen(), 3);
+        ASSERT_NE(menu.Frame(), nullptr) << "the release clicked Quit";
+        menu.PumpFor(100ms);
+        EXPECT_NE(menu.Frame(), nullptr);
+        EXPECT_TRUE(menu.StartsAfter(1, 300ms).empty()) << "the release started an entry";
+    }
+}
+
+TEST(ScreensSequence, TheIntroSoundPlaysAndIsReleasedWhenTheWindowGoesOnTheIntroPicture)
+{
+    fixtures::DiskAudioCapture capture;
+    Menu menu;
+    ASSERT_TRUE(menu.ContentOk());
+    ASSERT_TRUE(Menu::WriteDate(Today()));
+    capture.UseFile("intro.raw");
+    menu.Start();
+    ASSERT_EQ(menu.Screen(), 2);
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the intro sound plays";
+    menu.PumpFor(500ms); // longer than the sound
+    menu.Frame()->PostMessage(WM_CLOSE);
+    menu.Pump();
+    ASSERT_EQ(menu.Frame(), nullptr);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the player still held the device";
+    const fixtures::Bytes played = capture.Read("intro.raw");
+    EXPECT_TRUE(fixtures::Find(played, fixtures::ContentFolder::IntroSamples()).has_value())
+        << "the intro sound did not reach the output whole (" << played.size() << " bytes)";
+}
+
+} // namespace
