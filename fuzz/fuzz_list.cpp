@@ -1,0 +1,61 @@
+// The list.txt record reader and the name list's Load on a file of the fuzzer's bytes. Every entry's
+// fields are then copied out through the getters into buffers of the sizes the main window uses.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "fuzz/fuzz_input.h"
+#include "namelist/tListRecords.h"
+#include "namelist/tNameList.h"
+
+namespace {
+fuzzing::InputFile* g_Input = nullptr;
+
+void Check(bool ok)
+{
+    if (!ok)
+        __builtin_trap();
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzzing::QuietDiagnostics();
+    g_Input = new fuzzing::InputFile("list.txt");
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    // The reader fed from memory: fields stay within their limits, the state within 0..13.
+    tListRecordReader reader;
+    reader.Feed(reinterpret_cast<const char*>(data), size);
+    Check(reader.State() >= 0 && reader.State() <= 13);
+    for (const tListRecord& record : reader.Records()) {
+        Check(record.Name.size() <= 249 && record.Folder.size() <= 259 && record.Program.size() <= 259);
+        Check(record.StartMode.size() <= 1 && record.Button.size() <= 1);
+        Check(record.Spare.size() <= 259 && record.Info.size() <= 1559);
+    }
+
+    tNameList list;
+    list.Load(g_Input->Write(data, size).c_str());
+    const int count = list.GetCount();
+    Check(count <= static_cast<int>(reader.Records().size()));
+    char path[tNameList::kPathSize];
+    char info[tNameList::kInfoSize];
+    char two[2];
+    for (int i = -1; i <= count; ++i) {
+        list.GetProgram(path, sizeof path, i);
+        Check(std::memchr(path, 0, sizeof path) != nullptr);
+        list.GetInfo(info, sizeof info, i);
+        Check(std::memchr(info, 0, sizeof info) != nullptr);
+        list.GetButton(two, i);
+        list.GetInitial(two, i);
+        list.IsStartAfterClose(i);
+        list.IsCaption(i);
+        if (i >= 0 && i < count)
+            Check(list.GetEntry(i) != nullptr);
+    }
+    list.GetFolder(path, sizeof path);
+    return 0;
+}

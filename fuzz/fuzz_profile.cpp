@@ -1,0 +1,58 @@
+// The profile-string reader: GetPrivateProfileString on a file of the fuzzer's bytes, for the title
+// keys the main window reads, the key list of a section, and buffer sizes from 0 up. The first input
+// byte picks the buffer size; the rest is the file.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "fuzz/fuzz_input.h"
+#include "toolkit/system/profile.h"
+
+namespace {
+fuzzing::InputFile* g_Input = nullptr;
+
+void Check(bool ok)
+{
+    if (!ok)
+        __builtin_trap();
+}
+
+// Reads into a buffer of exactly `size` bytes (on the heap, so a byte past it is caught) and checks
+// the result against the buffer.
+void ReadKey(const char* section, const char* key, DWORD size, const char* file)
+{
+    std::vector<char> buffer(size ? size : 1, 'x');
+    const DWORD copied = GetPrivateProfileString(section, key, "Moonweir", size ? buffer.data() : nullptr, size, file);
+    if (size == 0)
+        return;
+    Check(copied < size);
+    if (key)
+        Check(buffer[copied] == '\0');
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzzing::QuietDiagnostics();
+    g_Input = new fuzzing::InputFile("list.txt");
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    const DWORD bufferSize = data[0];
+    const char* file = g_Input->Write(data + 1, size - 1).c_str();
+    static const char* const kKeys[] = {"Title", "TitleFontSize", "TitleColorR", "TitleColorG", "TitleColorB"};
+    for (const char* key : kKeys) {
+        ReadKey("Wrenhollow", key, 250, file);
+        ReadKey("Wrenhollow", key, bufferSize, file);
+    }
+    ReadKey("Wrenhollow", nullptr, bufferSize, file);
+    ReadKey("wrenhollow", nullptr, 250, file);
+    ReadKey("", "", bufferSize, file);
+    ReadKey(nullptr, nullptr, bufferSize, file);
+    return 0;
+}

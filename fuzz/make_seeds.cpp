@@ -1,0 +1,163 @@
+// Writes the seed corpus of every fuzz target, made by the test fixture writers: a few files inside
+// the subset each reader takes and a few just outside it. Usage: make_seeds <folder>; the seeds of
+// target fuzz_X go to <folder>/X/.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/bmp_writer.h"
+#include "tests/support/list_writer.h"
+#include "tests/support/video_writer.h"
+#include "tests/support/wav_writer.h"
+
+namespace fs = std::filesystem;
+using fixtures::Bytes;
+
+namespace {
+
+int g_Written = 0;
+
+void Seed(const fs::path& folder, const std::string& name, const Bytes& bytes)
+{
+    fs::create_directories(folder);
+    if (fixtures::WriteFile((folder / name).string(), bytes))
+        ++g_Written;
+}
+
+void Seed(const fs::path& folder, const std::string& name, const std::string& text)
+{
+    Seed(folder, name, Bytes(text.begin(), text.end()));
+}
+
+std::vector<std::uint8_t> Ramp(int width, int height)
+{
+    std::vector<std::uint8_t> indices(static_cast<std::size_t>(width) * height);
+    for (std::size_t i = 0; i < indices.size(); ++i)
+        indices[i] = static_cast<std::uint8_t>(i * 7);
+    return indices;
+}
+
+void BmpSeeds(const fs::path& folder)
+{
+    Seed(folder, "grey-5x2.bmp", fixtures::Bmp8(5, 2, fixtures::GreyPalette(), Ramp(5, 2)).Build());
+    Seed(folder, "strip-9x3.bmp", fixtures::Bmp8(9, 3, fixtures::DistinctPalette(), Ramp(9, 3)).Build());
+    fixtures::BmpFile sixteen = fixtures::Bmp8(4, 4, fixtures::DistinctPalette(16), Ramp(4, 4));
+    sixteen.clrUsed = 16;
+    Seed(folder, "clrused-16.bmp", sixteen.Build());
+    fixtures::BmpFile gap = fixtures::Bmp8(3, 3, fixtures::GreyPalette(), Ramp(3, 3));
+    gap.pixelOffset = 54 + 1024 + 10;
+    Seed(folder, "pixel-gap.bmp", gap.Build());
+    fixtures::BmpFile deep = fixtures::Bmp8(2, 2, {}, {});
+    deep.bitCount = 24;
+    deep.pixels = Bytes(16, 0x40);
+    Seed(folder, "depth-24.bmp", deep.Build());
+    fixtures::BmpFile rle = fixtures::Bmp8(4, 2, fixtures::GreyPalette(), Ramp(4, 2));
+    rle.compression = 1;
+    Seed(folder, "rle8.bmp", rle.Build());
+    fixtures::BmpFile core = fixtures::Bmp8(2, 2, fixtures::GreyPalette(2), Ramp(2, 2));
+    core.biSize = 12;
+    Seed(folder, "core-header.bmp", core.Build());
+    fixtures::BmpFile cut = fixtures::Bmp8(8, 8, fixtures::GreyPalette(), Ramp(8, 8));
+    cut.truncateTo = 54 + 1024 + 20;
+    Seed(folder, "cut-in-rows.bmp", cut.Build());
+}
+
+void WavSeeds(const fs::path& folder)
+{
+    fixtures::WavFormat mono8;
+    mono8.bitsPerSample = 8;
+    Seed(folder, "mono8.wav", fixtures::PcmWav(mono8, fixtures::CountingSamples8(64)));
+    fixtures::WavFormat stereo16;
+    stereo16.channels = 2;
+    stereo16.samplesPerSec = 22050;
+    Seed(folder, "stereo16.wav", fixtures::PcmWav(stereo16, fixtures::CountingSamples16(32, 2)));
+    Seed(folder, "list-between.wav",
+         fixtures::WavBuilder()
+             .Fmt(mono8)
+             .Chunk("LIST", Bytes{'I', 'N', 'F', 'O', 'I', 'N', 'A', 'M', 3, 0, 0, 0, 'a', 'b', 'c', 0})
+             .Data(fixtures::CountingSamples8(9))
+             .Build());
+    Seed(folder, "data-first.wav",
+         fixtures::WavBuilder().Data(fixtures::CountingSamples8(8)).Fmt(mono8).Build());
+    fixtures::WavFormat extended = stereo16;
+    extended.extra = Bytes{2, 0, 0xAB, 0xCD};
+    Seed(folder, "fmt-extra.wav", fixtures::PcmWav(extended, fixtures::CountingSamples16(16, 2)));
+    fixtures::WavChunk lying{"data", fixtures::CountingSamples8(8), 0x7FFFFFF0u, true};
+    Seed(folder, "data-size-lies.wav", fixtures::WavBuilder().Fmt(mono8).Chunk(lying).Build());
+}
+
+fixtures::ListFile MenuList()
+{
+    fixtures::ListFile list;
+    list.title = "The Collection";
+    list.titleFontSize = "20";
+    list.titleColorR = "300";
+    list.titleColorG = "-1";
+    list.titleColorB = "x";
+    list.records = {fixtures::Caption("Games"), fixtures::Entry("Alpha", "First line\r\nsecond line", "R", "C"),
+                    fixtures::Entry("Beta <b>", "Installs", "I", "N"), fixtures::Entry("gamma", "", "r", "c")};
+    return list;
+}
+
+void ListSeeds(const fs::path& folder)
+{
+    Seed(folder, "menu.txt", MenuList().Build());
+    fixtures::ListFile bare = MenuList();
+    bare.titleSection = false;
+    bare.lineEnd = "\r";
+    Seed(folder, "cr-only.txt", bare.Build());
+    Seed(folder, "spread.txt", std::string("<Name>\r\n; a comment\r\n<Folder>> junk <Prog>\r\n<C><R><>\r\n<Info\r\nmore>"));
+    Seed(folder, "cut.txt", std::string("<One><Dir>"));
+}
+
+void ProfileSeeds(const fs::path& folder)
+{
+    // The first byte is the buffer size.
+    Seed(folder, "menu.ini", std::string(1, static_cast<char>(250)) + MenuList().Build());
+    Seed(folder, "small-buffer.ini", std::string(1, '\x05') + MenuList().Build());
+    Seed(folder, "quotes.ini", std::string(1, '\x20') +
+                                   "[wrenhollow]\n  title = \"Quoted \"  \nTitle=second\n[Other]\nkey\n[Wrenhollow\nx=y\n");
+}
+
+void VideoSeeds(const fs::path& folder)
+{
+    fs::create_directories(folder);
+    fixtures::VideoSpec spec;
+    spec.width = 16;
+    spec.height = 12;
+    spec.fps = 5;
+    spec.frames = fixtures::CyclingFrames(3);
+    if (fixtures::WritePalettizedAvi(spec, (folder / "raw8.avi").string(), false))
+        ++g_Written;
+    if (fixtures::WritePalettizedAvi(spec, (folder / "rle8.avi").string(), true))
+        ++g_Written;
+    // Codecs and a sound track that only FFmpeg's encoders make; skipped where ffmpeg is missing.
+    fixtures::VideoSpec withSound = spec;
+    withSound.soundRate = 8000;
+    withSound.soundChannels = 1;
+    if (fixtures::EncodeWithFfmpeg(withSound, (folder / "msvideo1-sound.avi").string()))
+        ++g_Written;
+    fixtures::VideoSpec cinepak = spec;
+    cinepak.codec = "cinepak";
+    if (fixtures::EncodeWithFfmpeg(cinepak, (folder / "cinepak.avi").string()))
+        ++g_Written;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <seed folder>\n", argv[0]);
+        return 2;
+    }
+    const fs::path root = argv[1];
+    BmpSeeds(root / "bmp");
+    WavSeeds(root / "wav");
+    ListSeeds(root / "list");
+    ProfileSeeds(root / "profile");
+    VideoSeeds(root / "video");
+    std::printf("make_seeds: %d seed files in %s\n", g_Written, root.c_str());
+    return 0;
+}
