@@ -116,6 +116,8 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, 
     }
     if (runLeft >= runRight)
         return result;
+    // Columns at their own size need no map look-up.
+    const bool oneToOneColumns = xs.srcExtent == xs.destExtent && !xs.mirrored;
 
     for (const CRect& clipRect : clip.Rects()) {
         CRect part;
@@ -135,8 +137,14 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, 
                 continue;
             const BYTE* in = rows + storedRow * stride;
             Pixel* out = surface->Row(y) + part.left;
-            for (int i = 0; i < count; ++i)
-                out[i] = colours[in[map[i]]];
+            if (oneToOneColumns) {
+                in += map[0];
+                for (int i = 0; i < count; ++i)
+                    out[i] = colours[in[i]];
+            } else {
+                for (int i = 0; i < count; ++i)
+                    out[i] = colours[in[map[i]]];
+            }
             wrote = true;
         }
         if (wrote)
