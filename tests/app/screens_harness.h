@@ -17,7 +17,7 @@
 #include "app/Vestibule.h"
 #include "support/tRegistry.h"
 #include "tests/support/audio_capture.h"
-#include "tests/support/content_folder.h"
+#include "tests/support/screen_content.h"
 #include "tests/support/scratch_dir.h"
 #include "toolkit/gdi/surface.h"
 #include "toolkit/window/window_record.h"
@@ -50,7 +50,7 @@ public:
 // Everything one start of the menu needs, torn down in reverse order.
 class Menu {
 public:
-    explicit Menu(const fixtures::ContentSpec& spec = {}, int width = 800, int height = 600)
+    explicit Menu(const fixtures::ScreenContentSpec& spec = {}, int width = 800, int height = 600)
         : m_Screen(width, height), m_Registry("VESTIBULE_REGISTRY", (m_State / "registry.sqlite").c_str()),
           m_Runtime("XDG_RUNTIME_DIR", m_State.Path().c_str()), m_Content(spec), m_Cwd(m_Content.Root())
     {
@@ -67,7 +67,7 @@ public:
     }
 
     bool ContentOk() const { return m_Content.Ok(); }
-    const fixtures::ContentFolder& Content() const { return m_Content; }
+    const fixtures::ScreenContent& Content() const { return m_Content; }
     CVestibuleApp& App() { return m_App; }
 
     // The program's start: the running-copy check, the window made, shown and painted.
@@ -182,7 +182,7 @@ public:
     }
 
     // The starts the content folder's start script has recorded, waited for up to `limit`.
-    std::vector<fixtures::ContentFolder::Start> StartsAfter(std::size_t expected,
+    std::vector<fixtures::ScreenContent::Start> StartsAfter(std::size_t expected,
                                                             std::chrono::milliseconds limit = 3s) const
     {
         fixtures::WaitUntil([&] { return m_Content.Starts().size() >= expected; }, limit);
@@ -210,7 +210,7 @@ private:
     fixtures::ScratchDir m_State;
     fixtures::ScopedEnv m_Registry;
     fixtures::ScopedEnv m_Runtime;
-    fixtures::ContentFolder m_Content;
+    fixtures::ScreenContent m_Content;
     fixtures::CurrentDirectory m_Cwd;
     CVestibuleApp m_App;
 };
@@ -224,7 +224,7 @@ inline const CPoint kQuitCorner(548, 363);
 inline const CPoint kActionCorner(254, 305);
 inline CPoint ButtonMiddle(CPoint corner)
 {
-    return corner + CPoint(fixtures::content::kButtonWidth / 2, fixtures::content::kButtonHeight / 2);
+    return corner + CPoint(fixtures::screen_content::kButtonWidth / 2, fixtures::screen_content::kButtonHeight / 2);
 }
 
 } // namespace screens

@@ -9,7 +9,7 @@
 namespace {
 
 using namespace screens;
-namespace content = fixtures::content;
+namespace content = fixtures::screen_content;
 using fixtures::StartEntry;
 
 // A menu started on the intro picture (the video was shown today) and clicked on to the main menu.
@@ -23,9 +23,9 @@ void OpenMenu(Menu& menu)
     ASSERT_EQ(menu.Screen(), 3);
 }
 
-fixtures::ContentSpec WithEntries(std::vector<fixtures::ListRecord> records)
+fixtures::ScreenContentSpec WithEntries(std::vector<fixtures::ListRecord> records)
 {
-    fixtures::ContentSpec spec;
+    fixtures::ScreenContentSpec spec;
     spec.list->records = std::move(records);
     return spec;
 }
@@ -35,7 +35,7 @@ COLORREF ActionButtonColor(const Menu& menu) { return menu.AreaPixel(ButtonMiddl
 std::string Canonical(const std::string& path) { return std::filesystem::weakly_canonical(path).string(); }
 
 // How many starts had each argument text; every start ran in the content folder.
-std::map<std::string, int> CountStarts(const Menu& menu, const std::vector<fixtures::ContentFolder::Start>& starts)
+std::map<std::string, int> CountStarts(const Menu& menu, const std::vector<fixtures::ScreenContent::Start>& starts)
 {
     std::map<std::string, int> counts;
     for (const auto& start : starts) {
@@ -82,7 +82,7 @@ TEST(ScreensMenuTitle, DefaultsAndValuesFromTheListFile)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fixtures::ContentSpec spec;
+        fixtures::ScreenContentSpec spec;
         spec.list->title = "MOONWEIR";
         spec.list->titleColorR = c.r;
         spec.list->titleColorG = c.g;
@@ -102,7 +102,7 @@ TEST(ScreensMenuTitle, TheTextAndItsSizeComeFromTheListFileOrTheirDefaults)
 {
     const COLORREF blue = RGB(0, 0, 255);
     auto titleHeight = [&](std::optional<std::string> title, std::optional<std::string> size) {
-        fixtures::ContentSpec spec;
+        fixtures::ScreenContentSpec spec;
         spec.list->title = title;
         spec.list->titleFontSize = size;
         Menu menu(spec);
@@ -279,7 +279,7 @@ TEST(ScreensMenuCommands, EscapeAndQuitCloseTheMenuAndStartNothing)
 
 TEST(ScreensMenuWithoutList, TheMenuComesUpWithTitleDefaultsAnEmptyListTheTimerAndTheMusic)
 {
-    fixtures::ContentSpec spec;
+    fixtures::ScreenContentSpec spec;
     spec.list.reset();
     Menu menu(spec);
     OpenMenu(menu);

@@ -43,7 +43,7 @@ TEST(ScreensMusic, StopsOnFocusLossAndStartsFromItsBeginningOnFocusGain)
     menu.Click(CPoint(5, 5));
     ASSERT_EQ(menu.Screen(), 3);
     EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the music does not play";
-    const Bytes music = fixtures::ContentFolder::MusicSamples();
+    const Bytes music = fixtures::ScreenContent::MusicSamples();
     menu.PumpFor(700ms); // longer than the music: it loops
 
     // Another program takes the focus: the music stops and lets go of the device.
@@ -79,7 +79,7 @@ TEST(ScreensMusic, StopsOnFocusLossAndStartsFromItsBeginningOnFocusGain)
 
 TEST(ScreensMusic, FocusChangesOnTheIntroPictureLeaveTheIntroSoundAlone)
 {
-    fixtures::ContentSpec spec;
+    fixtures::ScreenContentSpec spec;
     spec.introFrames = 4000; // 0.5 s
     fixtures::DiskAudioCapture capture;
     Menu menu(spec);
@@ -99,7 +99,7 @@ TEST(ScreensMusic, FocusChangesOnTheIntroPictureLeaveTheIntroSoundAlone)
     menu.Pump();
     // The intro sound played whole, once, with no music.
     const Bytes played = capture.Read("intro.raw");
-    const Bytes intro = fixtures::ContentFolder::IntroSamples(spec.introFrames);
+    const Bytes intro = fixtures::ScreenContent::IntroSamples(spec.introFrames);
     const auto at = fixtures::Find(played, intro);
     ASSERT_TRUE(at.has_value()) << "the intro sound was cut";
     EXPECT_TRUE(fixtures::AllBytesAre(played, *at + intro.size(), played.size(), 0));

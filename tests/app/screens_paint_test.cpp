@@ -6,7 +6,7 @@
 namespace {
 
 using namespace screens;
-namespace content = fixtures::content;
+namespace content = fixtures::screen_content;
 
 const COLORREF kBlack = RGB(0, 0, 0);
 
@@ -67,7 +67,7 @@ TEST(ScreensPaint, TheMenuPictureSitsInTheMiddleWithBlackAround)
 {
     for (const ScreenCase& s : kScreens) {
         SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
-        fixtures::ContentSpec spec;
+        fixtures::ScreenContentSpec spec;
         spec.list->title = ""; // nothing over the picture's middle but the list and the buttons
         Menu menu(spec, s.width, s.height);
         ASSERT_TRUE(menu.ContentOk());
@@ -81,7 +81,7 @@ TEST(ScreensPaint, TheMenuPictureSitsInTheMiddleWithBlackAround)
 
 TEST(ScreensPaint, TheVideoScreenShowsItsPictureAroundTheVideoWindow)
 {
-    fixtures::ContentSpec spec;
+    fixtures::ScreenContentSpec spec;
     spec.videoFrames = 40;
     Menu menu(spec);
     ASSERT_TRUE(menu.ContentOk());
@@ -100,7 +100,7 @@ TEST(ScreensPaint, TheVideoScreenShowsItsPictureAroundTheVideoWindow)
 
 TEST(ScreensPaint, TheMenuShowsTheSelectedNameInRedItsNeighboursInBlueTheInfoAndTheButtons)
 {
-    fixtures::ContentSpec spec;
+    fixtures::ScreenContentSpec spec;
     spec.list->records = {fixtures::StartEntry("WWWW", "w", "N", "I", "MMMM MMMM MMMM"),
                           fixtures::StartEntry("HHHH", "h", "N", "I", "Second")};
     Menu menu(spec);

@@ -6,7 +6,7 @@
 namespace {
 
 using namespace screens;
-namespace content = fixtures::content;
+namespace content = fixtures::screen_content;
 
 bool HasChildWindow(CMainFrame* frame) { return frame && !frame->m_hWnd->children.empty(); }
 
@@ -105,13 +105,13 @@ TEST(ScreensSequence, AVideoThatCannotPlayLeadsOnToTheIntroPicture)
 {
     struct Case {
         const char* what;
-        fixtures::ContentSpec spec;
+        fixtures::ScreenContentSpec spec;
     };
-    fixtures::ContentSpec garbage;
+    fixtures::ScreenContentSpec garbage;
     garbage.videoBytes = std::string("RIFF\x10\0\0\0AVI LIST this is no video at all", 40);
-    fixtures::ContentSpec missing;
+    fixtures::ScreenContentSpec missing;
     missing.writeVideo = false;
-    fixtures::ContentSpec empty;
+    fixtures::ScreenContentSpec empty;
     empty.videoBytes = std::string();
     for (const Case& c : {Case{"not a video", garbage}, Case{"no file", missing}, Case{"empty file", empty}}) {
         SCOPED_TRACE(c.what);
@@ -125,7 +125,7 @@ TEST(ScreensSequence, AVideoThatCannotPlayLeadsOnToTheIntroPicture)
 
 TEST(ScreensSequence, StopNoticesOfOtherWindowsAndOtherModesAreIgnored)
 {
-    fixtures::ContentSpec longVideo;
+    fixtures::ScreenContentSpec longVideo;
     longVideo.videoFrames = 40; // 4 s: still playing while the notices come
     Menu menu(longVideo);
     ASSERT_TRUE(menu.ContentOk());
@@ -152,7 +152,7 @@ TEST(ScreensSequence, StopNoticesOfOtherWindowsAndOtherModesAreIgnored)
 
 TEST(ScreensSequence, KeysOnTheVideoAndTheIntroPictureDoNothing)
 {
-    fixtures::ContentSpec spec;
+    fixtures::ScreenContentSpec spec;
     spec.videoFrames = 40;
     spec.list->records = {fixtures::StartEntry("Alpha", "alpha")};
     Menu menu(spec);
@@ -191,7 +191,7 @@ TEST(ScreensSequence, AReleaseOnTheIntroPictureOpensTheMenuAndClicksNoButton)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fixtures::ContentSpec spec;
+        fixtures::ScreenContentSpec spec;
         spec.list->records = {fixtures::StartEntry("Alpha", "alpha"), fixtures::StartEntry("Beta", "beta")};
         Menu menu(spec);
         ASSERT_TRUE(menu.ContentOk());
@@ -223,7 +223,7 @@ TEST(ScreensSequence, TheIntroSoundPlaysAndIsReleasedWhenTheWindowGoesOnTheIntro
     ASSERT_EQ(menu.Frame(), nullptr);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the player still held the device";
     const fixtures::Bytes played = capture.Read("intro.raw");
-    EXPECT_TRUE(fixtures::Find(played, fixtures::ContentFolder::IntroSamples()).has_value())
+    EXPECT_TRUE(fixtures::Find(played, fixtures::ScreenContent::IntroSamples()).has_value())
         << "the intro sound did not reach the output whole (" << played.size() << " bytes)";
 }
 
