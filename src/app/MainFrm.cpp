@@ -113,13 +113,9 @@ void CMainFrame::SetScreen(int screen)
         }
         m_Background.Load("WH_Data\\anim.bmp");
         m_Palette.UpdateFrom(&m_Background);
-        if (!m_Video.Create(this, kVideoStyle, "WH_Data\\anim.avi")) {
-            // No control at all: nothing would ever end the video screen, so end it as the control
-            // would have, with a stop notice of its (missing) window.
-            TRACE("The intro video window could not be created\n");
-            PostMessage(MCIWNDM_NOTIFYMODE, 0, MCI_MODE_STOP);
-            break;
-        }
+        // A video that cannot be played, or a control that cannot be made, ends with a stop notice
+        // all the same, so the sequence goes on to the intro picture.
+        m_Video.Create(this, kVideoStyle, "WH_Data\\anim.avi");
         CRect client;
         GetClientRect(&client);
         m_Video.MoveWindow((client.Width() - kAreaWidth) / 2, (client.Height() - kAreaHeight) / 2, kAreaWidth,
@@ -232,6 +228,8 @@ void CMainFrame::StopMusic() { m_Music.reset(); }
 
 LRESULT CMainFrame::OnNotifyMode(WPARAM wParam, LPARAM lParam)
 {
+    // Only the video screen listens: a control that could not be made reports its stop without a
+    // window, and a late notice must never lead back from the menu.
     if (m_Screen == 1 && reinterpret_cast<HWND>(wParam) == m_Video.m_hWnd && lParam == MCI_MODE_STOP)
         SetScreen(2);
     return 0;
