@@ -112,7 +112,8 @@ DWORD CopyCut(std::string_view text, LPSTR buffer, DWORD size)
     if (!buffer || size == 0)
         return 0;
     const std::size_t n = std::min<std::size_t>(text.size(), size - 1);
-    std::memcpy(buffer, text.data(), n);
+    if (n) // an empty value (a key line without "=") may have no data pointer at all
+        std::memcpy(buffer, text.data(), n);
     buffer[n] = '\0';
     return static_cast<DWORD>(n);
 }
@@ -129,12 +130,14 @@ DWORD CopyList(const std::vector<std::string_view>& names, LPSTR buffer, DWORD s
     std::size_t used = 0;
     for (std::string_view name : names) {
         if (used + name.size() + 1 > size - 1) {
-            const std::size_t room = size - 2 - used;
-            std::memcpy(buffer + used, name.data(), room);
-            used += room;
-            buffer[used] = '\0';
-            buffer[used + 1] = '\0';
-            return static_cast<DWORD>(size - 2);
+            // The two closing zeros take the last two bytes. A previous name may already reach
+            // the second-to-last byte (its zero lies there): then nothing of this one fits.
+            const std::size_t end = size - 2;
+            if (used < end)
+                std::memcpy(buffer + used, name.data(), end - used);
+            buffer[end] = '\0';
+            buffer[end + 1] = '\0';
+            return static_cast<DWORD>(end);
         }
         std::memcpy(buffer + used, name.data(), name.size());
         used += name.size();
