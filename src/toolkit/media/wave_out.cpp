@@ -27,6 +27,9 @@ struct HWAVEOUT__ {
 namespace {
 
 constexpr DWORD kMaxRate = 384000;
+// Below this no real sound is stored, and each callback (at least 64 frames) would cover so long a
+// time that closing the device, which waits for the audio thread's current wait, blocks for seconds.
+constexpr DWORD kMinRate = 1000;
 
 // Keeps SDL's audio subsystem running while anything of ours needs it. SDL counts these calls, so the
 // subsystem stops when the last device closes and a later open starts it anew (with the driver named
@@ -45,7 +48,7 @@ bool IsPlayableFormat(const WAVEFORMATEX& f)
     if (f.wBitsPerSample != 8 && f.wBitsPerSample != 16 && f.wBitsPerSample != 24 && f.wBitsPerSample != 32) {
         return false;
     }
-    if (f.nSamplesPerSec < 1 || f.nSamplesPerSec > kMaxRate) {
+    if (f.nSamplesPerSec < kMinRate || f.nSamplesPerSec > kMaxRate) {
         return false;
     }
     return f.nBlockAlign == f.nChannels * (f.wBitsPerSample / 8);
