@@ -62,7 +62,14 @@ std::unique_ptr<VideoFile> VideoFile::Open(const std::string& path, std::string&
     static const bool quiet = (av_log_set_level(AV_LOG_ERROR), true);
     (void)quiet;
     std::unique_ptr<VideoFile> file(new VideoFile);
-    int result = avformat_open_input(&file->m_Format, path.c_str(), nullptr, nullptr);
+    // The content folder's video is an AVI file. Left to probe every format, FFmpeg would also take
+    // a playlist or a concat script under that name, which opens further files or addresses of its
+    // own choosing: only the AVI reader and plain files are allowed.
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "format_whitelist", "avi", 0);
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    int result = avformat_open_input(&file->m_Format, path.c_str(), nullptr, &options);
+    av_dict_free(&options);
     if (result < 0) {
         file->m_Format = nullptr;
         error = "cannot open '" + path + "': " + ErrorText(result);
