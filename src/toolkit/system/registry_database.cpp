@@ -17,8 +17,10 @@ namespace {
 // touched.
 constexpr int kApplicationId = 0x56735267;
 
-// How long a write waits for another process that holds the database.
-constexpr int kBusyTimeoutMs = 10000;
+// How long an operation waits for another process that holds the database. Another copy holds it
+// for one short transaction; a holder that keeps it longer must not freeze the menu's start (it
+// makes several registry calls, each of which would wait this long), so the wait stays short.
+constexpr int kBusyTimeoutMs = 1000;
 
 class Statement {
 public:
