@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # A running copy, or any top-level window titled "Moonweir", keeps the menu from starting; a copy
 # started alone shows a borderless, screen-sized window titled "Moonweir" that a second copy finds.
-# Usage (under with-xvfb.sh): single_instance.sh path/to/vestibule
+# Usage (under with-xvfb.sh): single_instance.sh path/to/vestibule DEMO (a folder holding WH_Data)
 set -euo pipefail
-program=$1
+program=$(readlink -f "$1")
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+cp -r "$2/WH_Data" "$work/WH_Data"
 cd "$work"
 export VESTIBULE_REGISTRY="$work/registry.sqlite"
 

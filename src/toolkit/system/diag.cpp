@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -58,7 +59,7 @@ int AfxMessageBox(const char* text, UINT type, UINT helpId)
             return IDOK;
         }
     }
-    if (!CanShowMessageBox() || SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Moonweir", s.c_str(), nullptr) != 0) {
+    if (!CanShowMessageBox() || SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, program_invocation_short_name, s.c_str(), nullptr) != 0) {
         std::fprintf(stderr, "%s%s", s.c_str(), (!s.empty() && s.back() == '\n') ? "" : "\n");
         std::fflush(stderr);
     }
