@@ -64,7 +64,7 @@ std::string CachedVideo(const VideoSpec& spec);
 // The folder CachedVideo keeps its files in.
 std::string VideoCacheDir();
 
-// The interleaved 16-bit samples of the spec's sound track.
+// The interleaved 16-bit samples of the sound track that `spec` describes.
 std::vector<std::int16_t> SoundSamples(const VideoSpec& spec);
 
 } // namespace fixtures
