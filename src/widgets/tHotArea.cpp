@@ -67,3 +67,18 @@ void tHotArea::PlayClickSound()
         m_pClickSound->Play();
     }
 }
+
+void tHotArea::FollowPointer(CPoint point)
+{
+    if (!m_Visible || m_State == STATE_DISABLED) {
+        return;
+    }
+    const BOOL inside = HitTest(point);
+    if (m_State == STATE_NORMAL && inside) {
+        SetState(STATE_HOVER, TRUE);
+    } else if (m_State == STATE_HOVER && !inside) {
+        SetState(STATE_NORMAL, TRUE);
+    } else if (m_State == STATE_PRESSED && !inside) {
+        SetState(STATE_NORMAL, TRUE);
+    }
+}

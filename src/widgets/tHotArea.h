@@ -50,4 +50,7 @@ protected:
 
     // Starts the click sound, if one is attached.
     void PlayClickSound();
+    // Hover follows the pointer over a visible, enabled area; a pressed area the pointer leaves turns
+    // normal (the press is abandoned).
+    void FollowPointer(CPoint point);
 };

@@ -19,17 +19,4 @@ BOOL tPushButton::OnLButtonUp(CPoint point)
     return before == STATE_PRESSED ? TRUE : FALSE;
 }
 
-void tPushButton::OnMouseMove(CPoint point)
-{
-    if (!m_Visible || m_State == STATE_DISABLED) {
-        return;
-    }
-    const BOOL inside = HitTest(point);
-    if (m_State == STATE_NORMAL && inside) {
-        SetState(STATE_HOVER, TRUE);
-    } else if (m_State == STATE_HOVER && !inside) {
-        SetState(STATE_NORMAL, TRUE);
-    } else if (m_State == STATE_PRESSED && !inside) {
-        SetState(STATE_NORMAL, TRUE);
-    }
-}
+void tPushButton::OnMouseMove(CPoint point) { FollowPointer(point); }
