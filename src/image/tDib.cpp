@@ -72,7 +72,7 @@ tDib::tDib()
     m_rcDst = CRect(0, 0, kBlankSize, kBlankSize);
 }
 
-tDib::tDib(const tDib& other) : CObject(other)
+void tDib::CopyImageFrom(const tDib& other)
 {
     const std::size_t size = other.GetImageSize();
     if (size) {
@@ -82,6 +82,11 @@ tDib::tDib(const tDib& other) : CObject(other)
         else
             TRACE("Out of memory");
     }
+}
+
+tDib::tDib(const tDib& other) : CObject(other)
+{
+    CopyImageFrom(other);
     m_rcSrc = CRect(0, 0, GetWidth(), GetHeight());
     m_rcDst = m_rcSrc;
 }
@@ -91,14 +96,7 @@ tDib& tDib::operator=(const tDib& other)
     if (this == &other)
         return *this;
     FreeImage();
-    const std::size_t size = other.GetImageSize();
-    if (size) {
-        m_pImage = new (std::nothrow) BYTE[size];
-        if (m_pImage)
-            std::memcpy(m_pImage, other.m_pImage, size);
-        else
-            TRACE("Out of memory");
-    }
+    CopyImageFrom(other);
     return *this;
 }
 

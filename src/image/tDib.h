@@ -82,5 +82,7 @@ protected:
 
 private:
     BITMAPINFOHEADER* Info() const { return reinterpret_cast<BITMAPINFOHEADER*>(m_pImage); }
+    // A block of its own holding the same bytes as the other image's (none when it has none).
+    void CopyImageFrom(const tDib& other);
     void FreeImage();
 };
