@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test run demo bench clean
+.PHONY: all deps configure build program test run demo bench clean
 
 all: build
 
@@ -16,13 +16,17 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# Only the program: what `make run` needs.
+program: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target vestibule
+
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
-demo: build
+demo: deps
 	@tools/make-demo.sh demo
 
-run: demo
+run: program demo
 	@scripts/run-demo.sh $(BUILD_DIR)/vestibule demo
 
 bench: build
