@@ -6,6 +6,7 @@ extern "C" {
 #include <libavutil/channel_layout.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/log.h>
+#include <libavutil/opt.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
@@ -40,6 +41,27 @@ AVCodecContext* OpenDecoder(const AVStream& stream)
     }
     context->pkt_timebase = stream.time_base;
     return context;
+}
+
+// Sound tracks hold real sample rates. A damaged header's rate of millions of hertz would make the
+// resampler build its filters for seconds and gigabytes before the first sample.
+constexpr int kMinSoundRate = 1000;
+constexpr int kMaxSoundRate = 384000;
+bool IsPlausibleSoundRate(int rate) { return rate >= kMinSoundRate && rate <= kMaxSoundRate; }
+
+// Whether a resampler was set up for frames of this one's rate, sample format and channel count.
+bool ResamplerTakes(SwrContext* resampler, const AVFrame& frame)
+{
+    std::int64_t rate = 0;
+    AVSampleFormat format = AV_SAMPLE_FMT_NONE;
+    AVChannelLayout layout{};
+    const bool known = av_opt_get_int(resampler, "in_sample_rate", 0, &rate) >= 0 &&
+                       av_opt_get_sample_fmt(resampler, "in_sample_fmt", 0, &format) >= 0 &&
+                       av_opt_get_chlayout(resampler, "in_chlayout", 0, &layout) >= 0;
+    const bool same = known && rate == frame.sample_rate && format == frame.format &&
+                      layout.nb_channels == frame.ch_layout.nb_channels;
+    av_channel_layout_uninit(&layout);
+    return same;
 }
 
 } // namespace
@@ -99,7 +121,7 @@ std::unique_ptr<VideoFile> VideoFile::Open(const std::string& path, std::string&
     file->m_AudioStream = av_find_best_stream(file->m_Format, AVMEDIA_TYPE_AUDIO, -1, file->m_VideoStream, nullptr, 0);
     if (file->m_AudioStream >= 0) {
         file->m_Audio = OpenDecoder(*file->m_Format->streams[file->m_AudioStream]);
-        if (!file->m_Audio || file->m_Audio->sample_rate <= 0 || file->m_Audio->ch_layout.nb_channels <= 0) {
+        if (!file->m_Audio || !IsPlausibleSoundRate(file->m_Audio->sample_rate) || file->m_Audio->ch_layout.nb_channels <= 0) {
             avcodec_free_context(&file->m_Audio); // the picture still plays, without sound
             file->m_AudioStream = -1;
         }
@@ -185,7 +207,12 @@ void VideoFile::ReceivePictures()
 void VideoFile::ReceiveSound()
 {
     while (avcodec_receive_frame(m_Audio, m_Frame) == 0) {
-        if (!m_Resampler && m_OutRate > 0) {
+        // A decoder may change the frame's format from one frame to the next (a damaged file does):
+        // the resampler reads each frame as the format it was made for, so it is made anew.
+        if (m_Resampler && !ResamplerTakes(m_Resampler, *m_Frame))
+            swr_free(&m_Resampler);
+        // An implausible rate is not played.
+        if (!m_Resampler && m_OutRate > 0 && IsPlausibleSoundRate(m_Frame->sample_rate)) {
             AVChannelLayout in{};
             if (m_Frame->ch_layout.order != AV_CHANNEL_ORDER_UNSPEC)
                 av_channel_layout_copy(&in, &m_Frame->ch_layout);
