@@ -34,3 +34,33 @@ bench: build
 
 clean:
 	@rm -rf $(BUILD_DIR)
+
+# Hardening runs, each in a build folder of its own so `make test` stays as it is.
+# `make fuzz`: every libFuzzer target for FUZZ_SECONDS (clang; scripts/install-fuzz-deps.sh).
+# `make sanitize`: the whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# `make soak`: the menu driven by random input for SOAK_SECONDS under the sanitizer build.
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+SANITIZE_DIR ?= build-asan
+SOAK_SECONDS ?= 600
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0
+
+.PHONY: fuzz sanitize sanitize-build soak
+
+fuzz: deps
+	@scripts/install-fuzz-deps.sh
+	@cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+		-DVESTIBULE_FUZZ=ON -DVESTIBULE_BUILD_TESTS=OFF -DVESTIBULE_BUILD_BENCH=OFF >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS)
+	@scripts/fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+
+sanitize-build: deps
+	@cmake -S . -B $(SANITIZE_DIR) -G Ninja -DVESTIBULE_SANITIZE=ON -DVESTIBULE_BUILD_BENCH=OFF >/dev/null
+	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
+
+sanitize: sanitize-build
+	@cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) --timeout 600
+
+soak: sanitize-build
+	@$(SANITIZER_ENV) scripts/soak.sh $(SANITIZE_DIR) $(SOAK_SECONDS)

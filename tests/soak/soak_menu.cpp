@@ -1,0 +1,252 @@
+// The soak driver: the real main window on SDL's offscreen driver, taken through the intro to the
+// menu and then driven for a given time by random keys (never Escape), mouse moves and clicks (never
+// on Quit), focus losses and gains, and launches of a harmless program (every entry starts /bin/true
+// at once). Prints the resident memory at the start, after a warm-up and at the end, and the events
+// sent; exits non-zero when
+// the menu does not come up, closes early, or does not close on the final Escape.
+//   soak_menu <seconds> [random seed]
+#include <SDL.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "app/MainFrm.h"
+#include "tests/support/content_folder.h"
+#include "tests/support/scratch_dir.h"
+#include "toolkit/window/window_api.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long ResidentKiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    return -1;
+}
+
+template <typename Done>
+bool PumpUntil(Done done, std::chrono::milliseconds limit)
+{
+    const auto end = Clock::now() + limit;
+    while (!done()) {
+        if (Clock::now() > end)
+            return false;
+        toolkit::window::PumpMessagesFor(5);
+    }
+    return true;
+}
+
+struct Counts {
+    long keys = 0, moves = 0, clicks = 0, focusChanges = 0, launches = 0;
+    long Total() const { return keys + moves + clicks + focusChanges; }
+};
+
+class Driver {
+public:
+    Driver(HWND hwnd, unsigned seed) : m_Hwnd(hwnd), m_Id(toolkit::window::SdlWindowId(hwnd)), m_Random(seed) {}
+
+    void Key(SDL_Keycode key, SDL_Scancode scancode)
+    {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = m_Id;
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.sym = key;
+        e.key.keysym.scancode = scancode;
+        SDL_PushEvent(&e);
+        e.type = SDL_KEYUP;
+        e.key.state = SDL_RELEASED;
+        SDL_PushEvent(&e);
+    }
+    void Button(Uint32 type, int x, int y)
+    {
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = m_Id;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    }
+    void Move(int x, int y)
+    {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = m_Id;
+        e.motion.x = x;
+        e.motion.y = y;
+        SDL_PushEvent(&e);
+    }
+    void Focus(bool gained)
+    {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = m_Id;
+        e.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+        SDL_PushEvent(&e);
+    }
+
+    // One random action.
+    void Step(Counts& counts)
+    {
+        const int what = Pick(0, 99);
+        if (what < 40) {
+            static const SDL_Keycode kKeys[] = {SDLK_UP, SDLK_DOWN, SDLK_PAGEUP, SDLK_PAGEDOWN, SDLK_HOME, SDLK_END,
+                                                SDLK_LEFT, SDLK_RIGHT, SDLK_SPACE, SDLK_TAB, SDLK_a, SDLK_b,
+                                                SDLK_g, SDLK_p, SDLK_z, SDLK_1, SDLK_F1};
+            const SDL_Keycode key = kKeys[Pick(0, static_cast<int>(std::size(kKeys)) - 1)];
+            Key(key, SDL_GetScancodeFromKey(key));
+            ++counts.keys;
+        } else if (what < 70) {
+            Move(Pick(0, 799), Pick(0, 599));
+            ++counts.moves;
+        } else if (what < 92) {
+            int x, y;
+            do {
+                x = Pick(0, 799);
+                y = Pick(0, 599);
+            } while (OnQuit(x, y));
+            Button(SDL_MOUSEBUTTONDOWN, x, y);
+            if (Pick(0, 3) == 0)
+                Move(Pick(0, 799), Pick(0, 599)); // a press dragged off before release
+            else
+                Move(x, y);
+            int ux = x, uy = y;
+            if (Pick(0, 3) == 0) {
+                do {
+                    ux = Pick(0, 799);
+                    uy = Pick(0, 599);
+                } while (OnQuit(ux, uy));
+            }
+            Button(SDL_MOUSEBUTTONUP, ux, uy);
+            ++counts.clicks;
+        } else if (what < 97) {
+            Focus(false);
+            Focus(true);
+            counts.focusChanges += 2;
+        } else {
+            Key(SDLK_RETURN, SDL_SCANCODE_RETURN); // starts the selected entry's /bin/true
+            ++counts.launches;
+            ++counts.keys;
+        }
+    }
+
+private:
+    int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_Random); }
+    // The Quit button (area 548,363, frames 72 x 40) on an 800 x 600 screen, with a margin.
+    static bool OnQuit(int x, int y) { return x >= 80 + 540 && x < 80 + 630 && y >= 60 + 355 && y < 60 + 411; }
+
+    HWND m_Hwnd;
+    Uint32 m_Id;
+    std::mt19937 m_Random;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int seconds = argc > 1 ? std::atoi(argv[1]) : 600;
+    const unsigned seed = argc > 2 ? static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)) : 20240601u;
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
+    toolkit::window::SetScreenSizeOverride(800, 600);
+
+    fixtures::ScratchDir dir;
+    fixtures::ContentOptions options;
+    for (const char* name : {"Apricot", "Bramble", "Cobalt", "Damson", "Ember", "Fennel", "Garnet"})
+        options.records.push_back({name, "/bin", "true", "N", name[0] % 2 ? "R" : "I", "", std::string("About ") + name});
+    options.records.insert(options.records.begin() + 3, fixtures::Caption("More"));
+    if (!fixtures::WriteContentFolder(dir.Path(), options)) {
+        std::fprintf(stderr, "soak: cannot write the content folder\n");
+        return 1;
+    }
+    std::filesystem::current_path(dir.Path());
+    setenv("VESTIBULE_REGISTRY", (dir.Path() + "/registry.sqlite").c_str(), 1);
+
+    CWinApp app;
+    auto* frame = new CMainFrame;
+    HWND hwnd = frame->m_hWnd;
+    frame->ShowWindow(SW_SHOW);
+    frame->SetFocus();
+    Driver driver(hwnd, seed);
+    if (!PumpUntil([&] { return frame->GetScreen() == 2; }, std::chrono::seconds(20))) {
+        std::fprintf(stderr, "soak: the intro video did not end\n");
+        return 1;
+    }
+    driver.Button(SDL_MOUSEBUTTONDOWN, 400, 300);
+    driver.Button(SDL_MOUSEBUTTONUP, 400, 300);
+    if (!PumpUntil([&] { return frame->GetScreen() == 3; }, std::chrono::seconds(10))) {
+        std::fprintf(stderr, "soak: the menu did not come up\n");
+        return 1;
+    }
+    toolkit::window::PumpMessagesFor(500);
+
+    Counts counts;
+    const long rssStart = ResidentKiB();
+    long rssPeak = rssStart;
+    std::printf("soak: menu up, RSS %ld KiB; driving for %d s (seed %u)\n", rssStart, seconds, seed);
+    std::fflush(stdout);
+    const auto start = Clock::now();
+    const auto end = start + std::chrono::seconds(seconds);
+    auto nextReport = start + std::chrono::seconds(60);
+    // Allocator caches (and the sanitizer's quarantine of freed blocks) fill during the first part;
+    // growth counts from the end of it.
+    const auto warmEnd = start + std::chrono::seconds(std::min(60, seconds / 5));
+    long rssWarm = -1;
+    while (Clock::now() < end) {
+        if (rssWarm < 0 && Clock::now() >= warmEnd) {
+            rssWarm = ResidentKiB();
+            std::printf("soak: warmed up after %lld s, RSS %ld KiB\n",
+                        static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count()),
+                        rssWarm);
+        }
+        driver.Step(counts);
+        toolkit::window::PumpMessagesFor(8);
+        if (!IsWindow(hwnd)) {
+            std::fprintf(stderr, "soak: the menu closed by itself after %ld events\n", counts.Total());
+            return 1;
+        }
+        if (Clock::now() >= nextReport) {
+            const long rss = ResidentKiB();
+            rssPeak = std::max(rssPeak, rss);
+            std::printf("soak: %3lld s  events %ld  RSS %ld KiB\n",
+                        static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count()),
+                        counts.Total(), rss);
+            std::fflush(stdout);
+            nextReport += std::chrono::seconds(60);
+        }
+    }
+    toolkit::window::PumpMessagesFor(300);
+    const long rssEnd = ResidentKiB();
+    rssPeak = std::max(rssPeak, rssEnd);
+
+    // The menu must still be up and close on Escape.
+    frame->SetFocus();
+    driver.Key(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+    const bool closed = PumpUntil([&] { return !IsWindow(hwnd); }, std::chrono::seconds(5));
+    std::printf("soak: events %ld (keys %ld, moves %ld, clicks %ld, focus changes %ld, launches %ld)\n", counts.Total(),
+                counts.keys, counts.moves, counts.clicks, counts.focusChanges, counts.launches);
+    if (rssWarm < 0)
+        rssWarm = rssStart;
+    std::printf("soak: RSS start %ld KiB, after warm-up %ld KiB, end %ld KiB, peak %ld KiB, growth %ld KiB\n", rssStart,
+                rssWarm, rssEnd, rssPeak, rssEnd - rssWarm);
+    if (!closed) {
+        std::fprintf(stderr, "soak: Escape did not close the menu\n");
+        return 1;
+    }
+    std::filesystem::current_path("/");
+    return 0;
+}
