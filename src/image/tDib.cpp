@@ -182,6 +182,19 @@ BOOL tDib::ReadBmp(CFile* file)
     const int colorCount = CountDibColors(&header);
     std::size_t pixelSize = 0;
     PixelAreaSize(header.biWidth, header.biHeight, pixelSize);
+    const UINT tableBytes = static_cast<UINT>(colorCount) * sizeof(RGBQUAD);
+
+    // A file too short for what its header claims fails as its reads below would, before a block
+    // of the claimed size (up to 2 GB) is allocated for nothing.
+    const auto length = static_cast<unsigned long long>(file->GetLength());
+    if (static_cast<unsigned long long>(file->GetPosition()) + tableBytes > length) {
+        TRACE("Failed to read color table");
+        return FALSE;
+    }
+    if (static_cast<unsigned long long>(fileHeader.bfOffBits) + pixelSize > length) {
+        TRACE("Failed to read bits");
+        return FALSE;
+    }
 
     BYTE* image = new (std::nothrow) BYTE[kBitsOffset + pixelSize];
     if (!image) {
@@ -192,7 +205,6 @@ BOOL tDib::ReadBmp(CFile* file)
     std::memset(image, 0, kBitsOffset);
     std::memcpy(image, &header, sizeof header);
 
-    const UINT tableBytes = static_cast<UINT>(colorCount) * sizeof(RGBQUAD);
     if (tableBytes && file->Read(image + kHeaderSize, tableBytes) != tableBytes) {
         TRACE("Failed to read color table");
         delete[] image;

@@ -88,8 +88,9 @@ TEST(DibReader, RowsAreStoredBottomUpWithTheStrideOfTheWidth)
             for (int x = 0; x < width; ++x)
                 EXPECT_EQ(image.GetPixelIndex(x, y), 10 * x + y);
         // The padding comes along as the file has it, and the block holds exactly the rows.
-        if (stride > width)
+        if (stride > width) {
             EXPECT_EQ(image.GetBits()[width], 0xC7);
+        }
         EXPECT_EQ(image.GetImageSize(), static_cast<size_t>(1064 + stride * 3));
         EXPECT_TRUE(std::equal(file.pixels.begin(), file.pixels.end(), image.GetBits()));
     }
@@ -167,6 +168,7 @@ std::vector<FailureCase> FailureCases()
          {TraceLine("Failed to read color table")}},
         {"short rows", [](BmpFile& f) { f.truncateTo = f.Build().size() - 1; }, bitsTrace},
         {"pixel offset past the end", [](BmpFile& f) { f.pixelOffset = 100000; f.truncateTo = 100000; }, bitsTrace},
+        {"tiny file claiming a huge picture", [](BmpFile& f) { f.width = 40000; f.height = 40000; }, bitsTrace},
         {"24 bits, long enough",
          [](BmpFile& f) {
              f.bitCount = 24;
