@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "image/tDibPal.h"
+#include "toolkit/base/ascii_case.h"
 #include "toolkit/gdi/cdc.h"
 #include "toolkit/gdi/font.h"
 
@@ -11,23 +12,6 @@ namespace {
 // The pane's text: 17 points, as a character height at the DC's vertical resolution.
 constexpr int kTextPoints = 17;
 constexpr UINT kTextFormat = DT_CENTER | DT_WORDBREAK | DT_NOPREFIX; // 0x811
-
-// Byte by byte, A to Z counting as a to z.
-bool SameIgnoringLetterCase(const char* a, const char* b)
-{
-    for (;; ++a, ++b) {
-        char x = *a;
-        char y = *b;
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
-        if (x == '\0')
-            return true;
-    }
-}
 
 } // namespace
 
@@ -50,7 +34,7 @@ void tInfoPane::SetText(const char* text, BOOL redraw)
 {
     if (!text)
         text = "";
-    if (SameIgnoringLetterCase(text, m_Text))
+    if (toolkit::EqualIgnoringAsciiCase(text, static_cast<const char*>(m_Text)))
         return;
     m_Text = text;
     if (redraw)

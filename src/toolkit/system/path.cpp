@@ -9,24 +9,15 @@
 #include <optional>
 #include <vector>
 
+#include "toolkit/base/ascii_case.h"
+
 namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (FoldCase(a[i]) != FoldCase(b[i]))
-            return false;
-    }
-    return true;
-}
+using toolkit::EqualIgnoringAsciiCase;
 
 bool EntryExists(const std::string& path)
 {
@@ -46,7 +37,7 @@ std::optional<std::string> FindEntryIgnoringCase(const std::string& dir, std::st
         const std::string_view candidate(entry->d_name);
         if (candidate == "." || candidate == "..")
             continue;
-        if (EqualIgnoringCase(candidate, name) && (!best || candidate < *best))
+        if (EqualIgnoringAsciiCase(candidate, name) && (!best || candidate < *best))
             best = std::string(candidate);
     }
     closedir(d);

@@ -1,5 +1,7 @@
 #include "toolkit/system/profile.h"
 
+#include "toolkit/base/ascii_case.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -21,23 +23,6 @@ std::string_view Trim(std::string_view s)
     while (!s.empty() && (IsBlank(s.back()) || s.back() == '\r'))
         s.remove_suffix(1);
     return s;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i];
-        char y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return true;
 }
 
 std::optional<std::string> ReadWholeFile(LPCSTR fileName)
@@ -163,7 +148,7 @@ DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, L
     }
     const Section* found = nullptr;
     for (const Section& s : sections) {
-        if (EqualNoCase(s.name, section)) {
+        if (toolkit::EqualIgnoringAsciiCase(s.name, section)) {
             found = &s;
             break;
         }
@@ -177,7 +162,7 @@ DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, L
     }
     if (found) {
         for (const Entry& e : found->entries)
-            if (EqualNoCase(e.key, key))
+            if (toolkit::EqualIgnoringAsciiCase(e.key, key))
                 return CopyCut(e.value, buffer, size);
     }
     std::string_view fallback = defaultValue ? defaultValue : "";
