@@ -151,6 +151,9 @@ protected:
     bool m_IsScreenDC = false;
 
 private:
+    // Fills a logical rectangle of the target with one pixel value, within the clip.
+    void FillLogical(const CRect& logical, toolkit::gdi::Pixel value);
+
     CPoint m_ViewportOrg;
     CBrush* m_pBrush;
     CBitmap* m_pBitmap = nullptr;

@@ -248,22 +248,19 @@ BOOL CDC::PatBlt(int x, int y, int width, int height, DWORD rop)
     }
     CRect r(x, y, x + width, y + height);
     r.NormalizeRect();
-    const CRect target = LogicalToTarget(r);
-    const Region clipRegion = EffectiveClip();
-    for (const CRect& clip : clipRegion.Rects()) {
-        CRect part;
-        if (part.IntersectRect(target, clip))
-            m_Target->Fill(part, value);
-    }
+    FillLogical(r, value);
     return TRUE;
 }
 
 void CDC::FillSolidRect(const RECT* rect, COLORREF color)
 {
-    if (!rect || !m_Target)
-        return;
-    const Pixel value = ResolveColor(color);
-    const CRect target = LogicalToTarget(*rect);
+    if (rect && m_Target)
+        FillLogical(*rect, ResolveColor(color));
+}
+
+void CDC::FillLogical(const CRect& logical, Pixel value)
+{
+    const CRect target = LogicalToTarget(logical);
     const Region clipRegion = EffectiveClip();
     for (const CRect& clip : clipRegion.Rects()) {
         CRect part;
