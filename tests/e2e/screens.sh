@@ -16,7 +16,11 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+fail() {
+  echo "FAIL: $*"
+  [ -s "$work/out.log" ] && { echo "--- the program said:"; grep -v "^ALSA lib" "$work/out.log" | tail -n 20; }
+  exit 1
+}
 
 "$make_demo" "$cache" || fail "the demo could not be made"
 cp -r "$cache/WH_Data" "$work/WH_Data"

@@ -18,6 +18,7 @@
 #include "toolkit/window/window_internal.h"
 #include "toolkit/window/window_api.h"
 #include "toolkit/window/window_record.h"
+#include "toolkit/window/x11_errors.h"
 
 namespace toolkit::window {
 
@@ -69,6 +70,7 @@ bool EnsureSdl()
         TRACE("Cannot start the display: %s\n", SDL_GetError());
         return false;
     }
+    SurviveX11Errors();
     s.wakeEvent = SDL_RegisterEvents(1);
     s.sdlReady = true;
     return true;
