@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -192,6 +193,42 @@ TEST(RegistryDatabase, TwoProcessesWritingAtOnceLoseNothing)
             DWORD value = 0;
             ASSERT_EQ(ReadDword(key.c_str(), name.c_str(), &value), ERROR_SUCCESS) << name;
             EXPECT_EQ(value, static_cast<DWORD>(process * 1000 + i));
+        }
+    }
+}
+
+// Several processes that find no database all set it up at once: each one's first write lands.
+// Released together by one pipe so that their set-ups overlap; several rounds, each on a new file.
+TEST(RegistryDatabase, ProcessesSettingUpANewDatabaseAtOnceAllSucceed)
+{
+    TempDir dir;
+    constexpr int kProcesses = 6;
+    constexpr int kRounds = 8;
+    for (int round = 0; round < kRounds; ++round) {
+        const std::string path = dir / ("round" + std::to_string(round) + ".sqlite");
+        ScopedEnv reg("VESTIBULE_REGISTRY", path.c_str());
+        int gate[2];
+        ASSERT_EQ(::pipe(gate), 0);
+        std::vector<pid_t> writers;
+        for (int process = 0; process < kProcesses; ++process) {
+            writers.push_back(StartChild([&gate, process] {
+                ::close(gate[1]);
+                char go = 0;
+                if (::read(gate[0], &go, 1) < 0)
+                    return 2;
+                const std::string name = "first" + std::to_string(process);
+                return WriteDword("Software\\Race", name.c_str(), static_cast<DWORD>(process)) == ERROR_SUCCESS ? 0 : 1;
+            }));
+        }
+        ::close(gate[0]);
+        ::close(gate[1]); // end of file releases every writer at once
+        for (pid_t writer : writers)
+            EXPECT_EQ(WaitChild(writer), 0) << "round " << round;
+        for (int process = 0; process < kProcesses; ++process) {
+            const std::string name = "first" + std::to_string(process);
+            DWORD value = 99;
+            EXPECT_EQ(ReadDword("Software\\Race", name.c_str(), &value), ERROR_SUCCESS) << "round " << round << " " << name;
+            EXPECT_EQ(value, static_cast<DWORD>(process));
         }
     }
 }

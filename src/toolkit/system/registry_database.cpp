@@ -108,18 +108,22 @@ LONG Database::Open(const std::string& path, bool create)
 LONG Database::EnsureSchema(bool create)
 {
     for (int attempt = 0; attempt < 2; ++attempt) {
-        // Each query finishes before the next step: a statement left running would hold a read
-        // lock that keeps another process from committing while we wait for it.
+        // The mark and the tables are judged from one snapshot: read one after the other, another
+        // process could commit its set-up between the two reads, and a database without the mark
+        // but with tables would look like someone else's. The query finishes before the next step:
+        // a statement left running would hold a read lock that keeps another process from
+        // committing while we wait for it.
         int applicationId = 0;
-        if (const LONG result = QueryInt("PRAGMA application_id", &applicationId); result != ERROR_SUCCESS)
+        int objects = 0;
+        if (const LONG result = QueryTwoInts("SELECT (SELECT application_id FROM pragma_application_id),"
+                                             " (SELECT count(*) FROM sqlite_master)",
+                                             &applicationId, &objects);
+            result != ERROR_SUCCESS)
             return result;
         if (applicationId == kApplicationId)
             return ERROR_SUCCESS;
         if (applicationId != 0)
             return ERROR_BADDB;
-        int objects = 0;
-        if (const LONG result = QueryInt("SELECT count(*) FROM sqlite_master", &objects); result != ERROR_SUCCESS)
-            return result;
         if (objects != 0)
             return ERROR_BADDB; // someone else's database
         if (!create)
@@ -160,6 +164,18 @@ LONG Database::QueryInt(const char* sql, int* value)
     if (const int rc = sqlite3_step(query.get()); rc != SQLITE_ROW)
         return Fail(rc);
     *value = sqlite3_column_int(query.get(), 0);
+    return ERROR_SUCCESS;
+}
+
+LONG Database::QueryTwoInts(const char* sql, int* first, int* second)
+{
+    Statement query;
+    if (const int rc = query.Prepare(m_Db, sql); rc != SQLITE_OK)
+        return Fail(rc);
+    if (const int rc = sqlite3_step(query.get()); rc != SQLITE_ROW)
+        return Fail(rc);
+    *first = sqlite3_column_int(query.get(), 0);
+    *second = sqlite3_column_int(query.get(), 1);
     return ERROR_SUCCESS;
 }
 

@@ -47,6 +47,7 @@ private:
     LONG EnsureSchema(bool create);
     LONG Execute(const char* sql);
     LONG QueryInt(const char* sql, int* value);
+    LONG QueryTwoInts(const char* sql, int* first, int* second);
     LONG Fail(int sqliteResult);
     LONG Rollback(LONG result);
 
