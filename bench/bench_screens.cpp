@@ -19,6 +19,7 @@
 #include "tests/support/audio_capture.h"
 #include "tests/support/screen_content.h"
 #include "tests/support/scratch_dir.h"
+#include "toolkit/window/window_testing.h"
 #include "toolkit/window/window_api.h"
 
 namespace {
@@ -118,7 +119,7 @@ public:
     {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
-        e.key.windowID = toolkit::window::SdlWindowId(m_Frame->m_hWnd);
+        e.key.windowID = toolkit::window::NativeWindowOf(m_Frame->m_hWnd);
         e.key.keysym.sym = key;
         SDL_PushEvent(&e);
     }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "image/tDib.h"
-#include "toolkit/gdi/cdc.h"
+#include "toolkit/window/window_dcs.h"
 #include "toolkit/system/diag.h"
 
 namespace {

@@ -13,8 +13,8 @@
 
 #include "app/MainFrm.h"
 #include "app/Vestibule.h"
+#include "toolkit/window/window_testing.h"
 #include "toolkit/system/running_copy.h"
-#include "toolkit/window/window_record.h"
 
 namespace {
 
@@ -51,8 +51,7 @@ TEST(MainFrameWindow, BorderlessScreenSizedAndTitled)
     frame->GetWindowText(title);
     EXPECT_EQ(title, "Moonweir");
     EXPECT_FALSE(frame->IsWindowVisible()); // shown by the application object, not by itself
-    const Uint32 flags = SDL_GetWindowFlags(frame->m_hWnd->sdl);
-    EXPECT_TRUE(flags & SDL_WINDOW_BORDERLESS);
+    EXPECT_FALSE(toolkit::platform::CurrentDisplay().IsFramed(toolkit::window::NativeWindowOf(frame->m_hWnd)));
     frame->DestroyWindow();
 }
 

@@ -19,6 +19,7 @@
 #include "tests/support/diag_capture.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/app/menu_driver.h"
+#include "toolkit/window/window_testing.h"
 #include "toolkit/window/window_api.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include "tests/support/scratch_dir.h"
 #include "tests/support/test_window.h"
 #include "tests/support/video_writer.h"
+#include "toolkit/window/window_testing.h"
 
 namespace {
 
@@ -162,7 +163,7 @@ TEST_F(MciWndTest, PressesAndKeysGoToTheParentInTheVideoWindowsCoordinates)
 
     SDL_Event press{};
     press.type = SDL_MOUSEBUTTONDOWN;
-    press.button.windowID = toolkit::window::SdlWindowId(m_Frame->m_hWnd);
+    press.button.windowID = toolkit::window::NativeWindowOf(m_Frame->m_hWnd);
     press.button.button = SDL_BUTTON_LEFT;
     press.button.state = SDL_PRESSED;
     press.button.x = kLeft + 30;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "toolkit/window/window_testing.h"
 #include "toolkit/window/window_api.h"
 
 namespace menu_driver {
@@ -67,7 +68,7 @@ inline void PushClick(HWND hwnd, int x, int y)
     for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
         SDL_Event e{};
         e.type = type;
-        e.button.windowID = toolkit::window::SdlWindowId(hwnd);
+        e.button.windowID = toolkit::window::NativeWindowOf(hwnd);
         e.button.button = SDL_BUTTON_LEFT;
         e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
         e.button.x = x;
@@ -80,7 +81,7 @@ inline void PushKey(HWND hwnd, SDL_Keycode key, SDL_Scancode scancode)
 {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
-    e.key.windowID = toolkit::window::SdlWindowId(hwnd);
+    e.key.windowID = toolkit::window::NativeWindowOf(hwnd);
     e.key.state = SDL_PRESSED;
     e.key.keysym.sym = key;
     e.key.keysym.scancode = scancode;

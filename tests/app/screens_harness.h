@@ -19,8 +19,8 @@
 #include "tests/support/audio_capture.h"
 #include "tests/support/screen_content.h"
 #include "tests/support/scratch_dir.h"
+#include "toolkit/window/window_testing.h"
 #include "toolkit/gdi/surface.h"
-#include "toolkit/window/window_record.h"
 
 namespace screens {
 
@@ -107,7 +107,7 @@ public:
     }
 
     // Input, as SDL delivers it to the window (window coordinates).
-    unsigned WindowId() const { return toolkit::window::SdlWindowId(Frame()->m_hWnd); }
+    unsigned WindowId() const { return toolkit::window::NativeWindowOf(Frame()->m_hWnd); }
     void PushKey(SDL_Keycode key) const
     {
         SDL_Event e{};
@@ -164,7 +164,7 @@ public:
     // What the window shows.
     COLORREF PixelAt(CPoint p) const
     {
-        return toolkit::gdi::ColorFromPixel(Frame()->m_hWnd->back->At(p.x, p.y));
+        return toolkit::gdi::ColorFromPixel(toolkit::window::BackSurfaceOf(Frame()->m_hWnd)->At(p.x, p.y));
     }
     COLORREF AreaPixel(int x, int y) const { return PixelAt(InArea(x, y)); }
     // How many pixels of an area rectangle match the predicate.

@@ -57,8 +57,8 @@ TEST(ScreensPaint, TheIntroPictureSitsInTheMiddleWithBlackAround)
         ASSERT_TRUE(Menu::WriteDate(Today()));
         menu.Start();
         ASSERT_EQ(menu.Screen(), 2);
-        EXPECT_EQ(menu.Frame()->m_hWnd->back->Width(), s.width);
-        EXPECT_EQ(menu.Frame()->m_hWnd->back->Height(), s.height);
+        EXPECT_EQ(toolkit::window::BackSurfaceOf(menu.Frame()->m_hWnd)->Width(), s.width);
+        EXPECT_EQ(toolkit::window::BackSurfaceOf(menu.Frame()->m_hWnd)->Height(), s.height);
         ExpectFramedPicture(menu, s.width, s.height, Color(content::kIntroBorder), Color(content::kIntroFill));
     }
 }

@@ -8,7 +8,7 @@ namespace {
 using namespace screens;
 namespace content = fixtures::screen_content;
 
-bool HasChildWindow(CMainFrame* frame) { return frame && !frame->m_hWnd->children.empty(); }
+bool HasChildWindow(CMainFrame* frame) { return frame && toolkit::window::FirstChildOf(frame->m_hWnd) != nullptr; }
 
 TEST(ScreensSequence, AFirstStartPlaysTheVideoAndStoresTodaysDate)
 {
@@ -25,9 +25,11 @@ TEST(ScreensSequence, AFirstStartPlaysTheVideoAndStoresTodaysDate)
     EXPECT_EQ(stored.month, today.month);
     EXPECT_EQ(stored.year, today.year);
     // The video window covers the centred area.
-    const HWND video = menu.Frame()->m_hWnd->children.front();
-    EXPECT_EQ(video->rect, CRect(80, 60, 720, 540));
-    EXPECT_TRUE(video->visible);
+    const HWND video = toolkit::window::FirstChildOf(menu.Frame()->m_hWnd);
+    CRect placed;
+    GetWindowRect(video, &placed); // the frame covers the screen from its top-left corner
+    EXPECT_EQ(placed, CRect(80, 60, 720, 540));
+    EXPECT_TRUE(IsWindowVisible(video));
 }
 
 TEST(ScreensSequence, TheStoredDateDecidesBetweenVideoAndIntroPicture)
@@ -131,7 +133,7 @@ TEST(ScreensSequence, StopNoticesOfOtherWindowsAndOtherModesAreIgnored)
     ASSERT_TRUE(menu.ContentOk());
     menu.Start();
     ASSERT_EQ(menu.Screen(), 1);
-    const HWND video = menu.Frame()->m_hWnd->children.front();
+    const HWND video = toolkit::window::FirstChildOf(menu.Frame()->m_hWnd);
     const auto notify = [&](HWND from, LONG mode) {
         menu.Frame()->SendMessage(MCIWNDM_NOTIFYMODE, reinterpret_cast<WPARAM>(from), mode);
     };
@@ -166,7 +168,7 @@ TEST(ScreensSequence, KeysOnTheVideoAndTheIntroPictureDoNothing)
     EXPECT_EQ(menu.Screen(), 1);
     ASSERT_NE(menu.Frame(), nullptr);
 
-    menu.Frame()->SendMessage(MCIWNDM_NOTIFYMODE, reinterpret_cast<WPARAM>(menu.Frame()->m_hWnd->children.front()),
+    menu.Frame()->SendMessage(MCIWNDM_NOTIFYMODE, reinterpret_cast<WPARAM>(toolkit::window::FirstChildOf(menu.Frame()->m_hWnd)),
                               MCI_MODE_STOP);
     ASSERT_EQ(menu.Screen(), 2);
     for (SDL_Keycode key : {SDLK_RETURN, SDLK_ESCAPE, SDLK_DOWN, SDLK_SPACE, SDLK_a})

@@ -19,6 +19,7 @@
 #include "app/MainFrm.h"
 #include "tests/support/content_folder.h"
 #include "tests/support/scratch_dir.h"
+#include "toolkit/window/window_testing.h"
 #include "toolkit/window/window_api.h"
 
 namespace {
@@ -54,7 +55,7 @@ struct Counts {
 
 class Driver {
 public:
-    Driver(HWND hwnd, unsigned seed) : m_Hwnd(hwnd), m_Id(toolkit::window::SdlWindowId(hwnd)), m_Random(seed) {}
+    Driver(HWND hwnd, unsigned seed) : m_Hwnd(hwnd), m_Id(toolkit::window::NativeWindowOf(hwnd)), m_Random(seed) {}
 
     void Key(SDL_Keycode key, SDL_Scancode scancode)
     {

@@ -1,6 +1,6 @@
 #include "tests/support/test_window.h"
 
-#include "toolkit/window/window_record.h"
+#include "toolkit/window/window_testing.h"
 
 namespace fixtures {
 
@@ -20,7 +20,7 @@ TestWindow::~TestWindow()
         delete m_Frame;
 }
 
-const toolkit::gdi::Surface& TestWindow::Surface() const { return *Hwnd()->back; }
+const toolkit::gdi::Surface& TestWindow::Surface() const { return *toolkit::window::BackSurfaceOf(Hwnd()); }
 
 COLORREF TestWindow::PixelAt(int x, int y) const { return toolkit::gdi::ColorFromPixel(Surface().At(x, y)); }
 

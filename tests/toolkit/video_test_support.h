@@ -12,6 +12,7 @@
 #include "tests/support/notice_frame.h"
 #include "tests/support/test_window.h"
 #include "tests/support/video_writer.h"
+#include "toolkit/window/window_testing.h"
 #include "toolkit/media/mciwnd.h"
 #include "toolkit/window/window_api.h"
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/support/test_window.h"
+#include "toolkit/window/window_testing.h"
 #include "toolkit/window/afxwin.h"
 
 namespace {
@@ -108,7 +109,7 @@ protected:
     {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
-        e.key.windowID = toolkit::window::SdlWindowId(frame->m_hWnd);
+        e.key.windowID = toolkit::window::NativeWindowOf(frame->m_hWnd);
         e.key.keysym.sym = key;
         e.key.repeat = repeat ? 1 : 0;
         SDL_PushEvent(&e);
@@ -118,11 +119,11 @@ protected:
         SDL_Event e{};
         e.type = type;
         if (type == SDL_MOUSEMOTION) {
-            e.motion.windowID = toolkit::window::SdlWindowId(frame->m_hWnd);
+            e.motion.windowID = toolkit::window::NativeWindowOf(frame->m_hWnd);
             e.motion.x = x;
             e.motion.y = y;
         } else {
-            e.button.windowID = toolkit::window::SdlWindowId(frame->m_hWnd);
+            e.button.windowID = toolkit::window::NativeWindowOf(frame->m_hWnd);
             e.button.button = SDL_BUTTON_LEFT;
             e.button.x = x;
             e.button.y = y;
@@ -133,7 +134,7 @@ protected:
     {
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;
-        e.window.windowID = toolkit::window::SdlWindowId(frame->m_hWnd);
+        e.window.windowID = toolkit::window::NativeWindowOf(frame->m_hWnd);
         e.window.event = event;
         SDL_PushEvent(&e);
     }

@@ -1,7 +1,5 @@
 // The program's entry: runs the one application object. No command line is read.
-#define SDL_MAIN_HANDLED
-#include <SDL.h>
-
+#include "toolkit/platform/display.h"
 #include "toolkit/window/win_app.h"
 
 int main(int, char**)
@@ -10,6 +8,6 @@ int main(int, char**)
     if (!app)
         return 1;
     const int code = app->RunProgram();
-    SDL_Quit();
+    toolkit::platform::CurrentDisplay().Shutdown();
     return code;
 }

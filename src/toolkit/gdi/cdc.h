@@ -1,5 +1,6 @@
-// Device contexts: CDC draws into a window's back surface or into the bitmap selected into a
-// memory DC, through a viewport origin and a clip region.
+// Device contexts: CDC draws into a surface (a window's back surface, or the bitmap selected into
+// a memory DC) through a viewport origin and a clip region. It knows nothing of windows: the
+// window system's DCs (window_dcs.h) attach it to a window's surface.
 #pragma once
 
 #include <optional>
@@ -13,7 +14,6 @@
 
 class CFont;
 class CPalette;
-class CWnd;
 
 // Raster operations, modes and device capabilities.
 constexpr DWORD SRCCOPY = 0x00CC0020;
@@ -149,6 +149,7 @@ protected:
     std::optional<toolkit::gdi::Region> m_UserClip; // relative to m_TargetOffset
     bool m_IsMemoryDC = false;
     bool m_IsScreenDC = false;
+    CSize m_ScreenSize; // the screen DC's answer to HORZRES and VERTRES
 
 private:
     // Fills a logical rectangle of the target with one pixel value, within the clip.
@@ -164,36 +165,3 @@ private:
     int m_BkMode = OPAQUE;
     int m_StretchMode = BLACKONWHITE;
 };
-
-// A DC for a window's client area; CClientDC(nullptr) is the screen DC (it answers device
-// capabilities; drawing on it changes nothing).
-class CClientDC : public CDC {
-public:
-    explicit CClientDC(CWnd* wnd);
-    ~CClientDC() override;
-
-private:
-    HWND m_hWnd = nullptr;
-};
-
-struct PAINTSTRUCT {
-    HDC hdc;
-    BOOL fErase;
-    RECT rcPaint;
-};
-
-// The DC of one paint: clipped to the update region, which it validates. When an erase was asked
-// for, WM_ERASEBKGND is sent with this DC before the constructor returns.
-class CPaintDC : public CDC {
-public:
-    explicit CPaintDC(CWnd* wnd);
-    ~CPaintDC() override;
-    PAINTSTRUCT m_ps{};
-
-private:
-    HWND m_hWnd = nullptr;
-};
-
-// The DC of a paint for a window handle (the window system's default painting uses it).
-HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps);
-BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps);

@@ -5,7 +5,6 @@
 
 #include "toolkit/gdi/cdc.h"
 #include "toolkit/gdi/palette.h"
-#include "toolkit/window/window_api.h"
 
 using toolkit::gdi::Pixel;
 using toolkit::gdi::Region;
@@ -187,8 +186,8 @@ int CDC::GetDeviceCaps(int index) const
     case NUMRESERVED: return 0;
     case COLORRES: return 24;
     case RASTERCAPS: return RC_BITBLT | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB;
-    case HORZRES: return m_Target && !m_IsScreenDC ? m_Target->Width() : GetSystemMetrics(SM_CXSCREEN);
-    case VERTRES: return m_Target && !m_IsScreenDC ? m_Target->Height() : GetSystemMetrics(SM_CYSCREEN);
+    case HORZRES: return m_Target && !m_IsScreenDC ? m_Target->Width() : m_ScreenSize.cx;
+    case VERTRES: return m_Target && !m_IsScreenDC ? m_Target->Height() : m_ScreenSize.cy;
     default: return 0;
     }
 }

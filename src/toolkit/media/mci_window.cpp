@@ -14,6 +14,7 @@
 #include "toolkit/system/diag.h"
 #include "toolkit/system/path.h"
 #include "toolkit/window/window_api.h"
+#include "toolkit/window/window_dcs.h"
 
 namespace {
 
@@ -125,8 +126,11 @@ MCIERROR Play(VideoControl& control)
     if (control.player && control.player->IsPlaying())
         return 0;
     if (!control.player) {
-        control.player = std::make_unique<VideoPlayer>(std::move(control.file), control.hwnd, kPictureDueMessage,
-                                                       kPlayedToEndMessage);
+        // The player's thread only posts: the control's own thread takes the picture and the end.
+        const HWND hwnd = control.hwnd;
+        control.player = std::make_unique<VideoPlayer>(
+            std::move(control.file), [hwnd] { PostMessage(hwnd, kPictureDueMessage, 0, 0); },
+            [hwnd] { PostMessage(hwnd, kPlayedToEndMessage, 0, 0); });
         RECT client{};
         GetClientRect(control.hwnd, &client);
         if (!(control.style & MCIWNDF_NOAUTOSIZEMOVIE))

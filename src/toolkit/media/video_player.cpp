@@ -7,7 +7,6 @@ extern "C" {
 #include <algorithm>
 #include <deque>
 
-#include "toolkit/window/window_api.h"
 
 namespace toolkit::media {
 
@@ -22,8 +21,8 @@ constexpr double kLongestDrain = 0.5;
 
 } // namespace
 
-VideoPlayer::VideoPlayer(std::unique_ptr<VideoFile> file, HWND window, UINT pictureMessage, UINT endMessage)
-    : m_File(std::move(file)), m_Window(window), m_PictureMessage(pictureMessage), m_EndMessage(endMessage),
+VideoPlayer::VideoPlayer(std::unique_ptr<VideoFile> file, Notice pictureDue, Notice ended)
+    : m_File(std::move(file)), m_PictureDue(std::move(pictureDue)), m_Ended(std::move(ended)),
       m_Width(m_File->Width()), m_Height(m_File->Height()), m_TargetWidth(m_Width), m_TargetHeight(m_Height)
 {
 }
@@ -158,7 +157,8 @@ void VideoPlayer::Run()
             m_Current = std::move(next);
         }
         ahead.pop_front();
-        PostMessage(m_Window, m_PictureMessage, 0, 0);
+        if (m_PictureDue)
+            m_PictureDue();
     }
 
     if (m_File->HasSound() && m_File->SoundRate() > 0)
@@ -180,7 +180,8 @@ void VideoPlayer::Run()
             m_PlayError = "the file could not be read to its end: " + m_File->ReadError();
     }
     m_Finished = true;
-    PostMessage(m_Window, m_EndMessage, 0, 0);
+    if (m_Ended)
+        m_Ended();
 }
 
 bool VideoPlayer::CopyCurrentPicture(int width, int height, std::vector<std::uint32_t>& pixels)

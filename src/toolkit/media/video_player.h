@@ -1,12 +1,13 @@
 // Plays an open video file on a thread of its own: decodes ahead, scales each picture to the size the
-// window asks for, hands it over at its time and wakes the window with a posted message; feeds the
-// sound track to its own audio device; posts a second message once the video has played to its end.
-// The window's thread never waits on the decoding: it only takes the picture due now.
+// owner asks for, hands it over at its time and tells the owner so; feeds the sound track to its own
+// audio device; tells the owner once the video has played to its end. It knows nothing of windows:
+// the owner's thread never waits on the decoding, it only takes the picture due now.
 #pragma once
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -21,9 +22,11 @@ namespace toolkit::media {
 
 class VideoPlayer {
 public:
-    // `window` gets `pictureMessage` posted when a new picture is due and `endMessage` once after
-    // the last picture and the sound have played to their end.
-    VideoPlayer(std::unique_ptr<VideoFile> file, HWND window, UINT pictureMessage, UINT endMessage);
+    // Called on the player's thread: `pictureDue` when a new picture is due, `ended` once after the
+    // last picture and the sound have played to their end. Each must only hand the news on (post a
+    // message, say): the owner's thread does the work.
+    using Notice = std::function<void()>;
+    VideoPlayer(std::unique_ptr<VideoFile> file, Notice pictureDue, Notice ended);
     // Stops the thread and waits for it (it never waits long: every wait of it watches the stop flag).
     ~VideoPlayer();
     VideoPlayer(const VideoPlayer&) = delete;
@@ -63,9 +66,8 @@ private:
     void ScaleForWindow(Picture& picture);
 
     std::unique_ptr<VideoFile> m_File;
-    HWND m_Window;
-    UINT m_PictureMessage;
-    UINT m_EndMessage;
+    Notice m_PictureDue;
+    Notice m_Ended;
     int m_Width;
     int m_Height;
     VideoSound m_Sound;

@@ -1,9 +1,11 @@
-// The sound track of a playing video: its own SDL audio device, fed with 16-bit interleaved samples
+// The sound track of a playing video: its own audio device, fed with 16-bit interleaved samples
 // as they are decoded. Without a sound device the video plays silently.
 #pragma once
 
 #include <cstdint>
 #include <vector>
+
+#include "toolkit/platform/audio.h"
 
 namespace toolkit::media {
 
@@ -14,10 +16,10 @@ public:
     VideoSound(const VideoSound&) = delete;
     VideoSound& operator=(const VideoSound&) = delete;
 
-    // Opens a paused device for `rate` and `channels` (1 or 2); SDL converts to what the device
-    // takes. False (and silence) when there is no device.
+    // Opens a paused device for `rate` and `channels` (1 or 2); the device converts to what the
+    // hardware takes. False (and silence) when there is no device.
     bool Open(int rate, int channels);
-    bool IsOpen() const { return m_Device != 0; }
+    bool IsOpen() const { return m_Device.IsOpen(); }
     void Start();
     // Queues samples; any thread.
     void Queue(const std::vector<std::int16_t>& samples);
@@ -28,8 +30,7 @@ public:
     void Close();
 
 private:
-    std::uint32_t m_Device = 0;
-    bool m_AudioStarted = false;
+    toolkit::platform::AudioDevice m_Device;
     int m_BytesPerSecond = 0;
     double m_BufferSeconds = 0.0;
 };

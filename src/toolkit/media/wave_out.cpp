@@ -1,17 +1,17 @@
 #include "toolkit/media/wave_out.h"
 
-#include <SDL.h>
+#include "toolkit/platform/audio.h"
 
 #include <algorithm>
 #include <cstring>
 
-// One open output device. The fields after `id` are shared with SDL's audio thread: the callback runs
-// under the device's lock, and every change from the owner's side takes SDL_LockAudioDevice first.
+// One open output device. The fields after `device` are shared with the audio thread: the callback
+// runs under the device's lock, and every change from the owner's side takes that lock first.
 struct HWAVEOUT__ {
-    SDL_AudioDeviceID id = 0;
+    toolkit::platform::AudioDevice device;
     std::uint8_t silence = 0;
     int sourceSampleBytes = 0;   // bytes of one sample in the caller's buffer
-    int deviceSampleBytes = 0;   // bytes of one sample handed to SDL (24-bit samples become 32-bit)
+    int deviceSampleBytes = 0;   // bytes of one sample handed to the device (24-bit samples become 32-bit)
     int channels = 0;
 
     // Guarded by the device lock.
@@ -31,12 +31,6 @@ constexpr DWORD kMaxRate = 384000;
 // time that closing the device, which waits for the audio thread's current wait, blocks for seconds.
 constexpr DWORD kMinRate = 1000;
 
-// Keeps SDL's audio subsystem running while anything of ours needs it. SDL counts these calls, so the
-// subsystem stops when the last device closes and a later open starts it anew (with the driver named
-// then by SDL_AUDIODRIVER); another user of SDL audio keeps its own count.
-bool StartAudio() { return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0; }
-void StopAudio() { SDL_QuitSubSystem(SDL_INIT_AUDIO); }
-
 bool IsPlayableFormat(const WAVEFORMATEX& f)
 {
     if (f.wFormatTag != WAVE_FORMAT_PCM) {
@@ -54,24 +48,25 @@ bool IsPlayableFormat(const WAVEFORMATEX& f)
     return f.nBlockAlign == f.nChannels * (f.wBitsPerSample / 8);
 }
 
-SDL_AudioFormat DeviceFormat(WORD bitsPerSample)
+toolkit::platform::SampleFormat DeviceFormat(WORD bitsPerSample)
 {
+    using toolkit::platform::SampleFormat;
     switch (bitsPerSample) {
     case 8:
-        return AUDIO_U8; // 8-bit PCM is unsigned
+        return SampleFormat::Unsigned8; // 8-bit PCM is unsigned
     case 16:
-        return AUDIO_S16LSB;
+        return SampleFormat::Signed16;
     default:
-        return AUDIO_S32LSB; // 24-bit samples are widened to 32 bits on the way out
+        return SampleFormat::Signed32; // 24-bit samples are widened to 32 bits on the way out
     }
 }
 
 // About 20 ms per callback: short enough that a reset is heard at once.
-Uint16 CallbackFrames(DWORD rate)
+int CallbackFrames(DWORD rate)
 {
-    Uint16 frames = 64;
+    int frames = 64;
     while (frames < 4096 && frames * 50u < rate) {
-        frames = static_cast<Uint16>(frames * 2);
+        frames *= 2;
     }
     return frames;
 }
@@ -90,7 +85,7 @@ void FinishQueued(HWAVEOUT__& d)
     d.passesLeft = 0;
 }
 
-void CopyFrames(HWAVEOUT__& d, Uint8* out, std::size_t frames)
+void CopyFrames(HWAVEOUT__& d, std::uint8_t* out, std::size_t frames)
 {
     const unsigned char* src = d.data + d.offset;
     const std::size_t samples = frames * static_cast<std::size_t>(d.channels);
@@ -109,7 +104,7 @@ void CopyFrames(HWAVEOUT__& d, Uint8* out, std::size_t frames)
     }
 }
 
-void SDLCALL FillAudio(void* userdata, Uint8* stream, int length)
+void FillAudio(void* userdata, std::uint8_t* stream, int length)
 {
     auto& d = *static_cast<HWAVEOUT__*>(userdata);
     const std::size_t sourceFrame = static_cast<std::size_t>(d.sourceSampleBytes) * d.channels;
@@ -139,16 +134,6 @@ void SDLCALL FillAudio(void* userdata, Uint8* stream, int length)
     std::memset(stream, d.silence, left);
 }
 
-const char* DeviceName(UINT deviceId)
-{
-    return deviceId == WAVE_MAPPER ? nullptr : SDL_GetAudioDeviceName(static_cast<int>(deviceId), 0);
-}
-
-bool IsKnownDevice(UINT deviceId)
-{
-    return deviceId == WAVE_MAPPER || static_cast<int>(deviceId) < SDL_GetNumAudioDevices(0);
-}
-
 } // namespace
 
 MMRESULT waveOutOpen(LPHWAVEOUT device, UINT deviceId, LPCWAVEFORMATEX format, DWORD_PTR callback,
@@ -170,44 +155,37 @@ MMRESULT waveOutOpen(LPHWAVEOUT device, UINT deviceId, LPCWAVEFORMATEX format, D
     if (!IsPlayableFormat(f)) {
         return WAVERR_BADFORMAT;
     }
-    if (!StartAudio()) {
+    toolkit::platform::AudioSystem audio; // one start of the audio system for the questions below
+    if (!audio.Start(nullptr)) {
         return MMSYSERR_NODRIVER;
     }
-    if (!IsKnownDevice(deviceId)) {
-        StopAudio();
+    if (deviceId != WAVE_MAPPER && static_cast<int>(deviceId) >= audio.DeviceCount()) {
         return MMSYSERR_BADDEVICEID;
     }
     if (query) {
-        StopAudio();
         return MMSYSERR_NOERROR;
     }
 
     auto* d = new (std::nothrow) HWAVEOUT__;
     if (d == nullptr) {
-        StopAudio();
         return MMSYSERR_NOMEM;
     }
     d->channels = f.nChannels;
     d->sourceSampleBytes = f.wBitsPerSample / 8;
     d->deviceSampleBytes = f.wBitsPerSample == 24 ? 4 : d->sourceSampleBytes;
 
-    SDL_AudioSpec wanted{};
-    wanted.freq = static_cast<int>(f.nSamplesPerSec);
+    toolkit::platform::AudioFormat wanted;
+    wanted.rate = static_cast<int>(f.nSamplesPerSec);
     wanted.format = DeviceFormat(f.wBitsPerSample);
-    wanted.channels = static_cast<Uint8>(f.nChannels);
-    wanted.samples = CallbackFrames(f.nSamplesPerSec);
-    wanted.callback = FillAudio;
-    wanted.userdata = d;
-    SDL_AudioSpec obtained{};
-    // No changes allowed: SDL converts our format to the hardware's behind the callback.
-    d->id = SDL_OpenAudioDevice(DeviceName(deviceId), 0, &wanted, &obtained, 0);
-    if (d->id == 0) {
+    wanted.channels = f.nChannels;
+    wanted.framesPerCallback = CallbackFrames(f.nSamplesPerSec);
+    const int index = deviceId == WAVE_MAPPER ? -1 : static_cast<int>(deviceId);
+    if (!d->device.Open(index, wanted, FillAudio, d, nullptr)) {
         delete d;
-        StopAudio();
         return MMSYSERR_NODRIVER;
     }
-    d->silence = obtained.silence;
-    SDL_PauseAudioDevice(d->id, 0);
+    d->silence = d->device.Silence();
+    d->device.Resume();
     *device = d;
     return MMSYSERR_NOERROR;
 }
@@ -217,15 +195,14 @@ MMRESULT waveOutClose(HWAVEOUT device)
     if (device == nullptr) {
         return MMSYSERR_INVALHANDLE;
     }
-    SDL_LockAudioDevice(device->id);
+    device->device.Lock();
     const bool busy = device->queued != nullptr;
-    SDL_UnlockAudioDevice(device->id);
+    device->device.Unlock();
     if (busy) {
         return WAVERR_STILLPLAYING;
     }
-    SDL_CloseAudioDevice(device->id); // returns once the audio thread has stopped
+    device->device.Close(); // returns once the audio thread has stopped
     delete device;
-    StopAudio();
     return MMSYSERR_NOERROR;
 }
 
@@ -271,9 +248,9 @@ MMRESULT waveOutWrite(HWAVEOUT device, LPWAVEHDR header, UINT headerSize)
     const DWORD flags = header->dwFlags;
     const bool looped = (flags & WHDR_BEGINLOOP) && (flags & WHDR_ENDLOOP);
 
-    SDL_LockAudioDevice(device->id);
+    device->device.Lock();
     if (device->queued != nullptr) {
-        SDL_UnlockAudioDevice(device->id);
+        device->device.Unlock();
         return WAVERR_STILLPLAYING;
     }
     header->dwFlags.fetch_and(~WHDR_DONE);
@@ -287,7 +264,7 @@ MMRESULT waveOutWrite(HWAVEOUT device, LPWAVEHDR header, UINT headerSize)
     if (device->playableLength == 0) {
         FinishQueued(*device);
     }
-    SDL_UnlockAudioDevice(device->id);
+    device->device.Unlock();
     return MMSYSERR_NOERROR;
 }
 
@@ -296,10 +273,10 @@ MMRESULT waveOutReset(HWAVEOUT device)
     if (device == nullptr) {
         return MMSYSERR_INVALHANDLE;
     }
-    SDL_LockAudioDevice(device->id); // waits for a running callback to finish
+    device->device.Lock(); // waits for a running callback to finish
     FinishQueued(*device);
     device->bytesPlayed.store(0, std::memory_order_relaxed);
-    SDL_UnlockAudioDevice(device->id);
+    device->device.Unlock();
     return MMSYSERR_NOERROR;
 }
 

@@ -1,6 +1,5 @@
+// Debug output and message boxes: the two ways the program reports, and the sinks tests catch them with.
 #include "toolkit/system/diag.h"
-
-#include <SDL.h>
 
 #include <cerrno>
 #include <cstdarg>
@@ -9,21 +8,13 @@
 #include <string>
 
 #include "toolkit/base/cstring.h"
+#include "toolkit/platform/message_box.h"
 
 namespace {
 
 std::mutex g_SinkMutex;
 toolkit::diag::Sink g_DebugSink;
 toolkit::diag::Sink g_BoxSink;
-
-// A message box needs a display: an initialised SDL video driver that is not the offscreen one.
-bool CanShowMessageBox()
-{
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
-        return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return driver != nullptr && std::string(driver) != "offscreen" && std::string(driver) != "dummy";
-}
 
 } // namespace
 
@@ -59,7 +50,7 @@ int AfxMessageBox(const char* text, UINT type, UINT helpId)
             return IDOK;
         }
     }
-    if (!CanShowMessageBox() || SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, program_invocation_short_name, s.c_str(), nullptr) != 0) {
+    if (!toolkit::platform::ShowDesktopMessageBox(program_invocation_short_name, s)) {
         std::fprintf(stderr, "%s%s", s.c_str(), (!s.empty() && s.back() == '\n') ? "" : "\n");
         std::fflush(stderr);
     }

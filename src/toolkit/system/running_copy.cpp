@@ -1,5 +1,6 @@
 #include "toolkit/system/running_copy.h"
 
+#include "toolkit/platform/window_search.h"
 #include "toolkit/system/running_copy_detail.h"
 
 namespace toolkit::system {
@@ -10,7 +11,7 @@ bool ForeignWindowExists(const char* title)
     if (title == nullptr)
         return false;
     const std::string wanted(title);
-    return detail::TitleLockHeldElsewhere(wanted) || detail::X11TopLevelWindowExists(wanted);
+    return detail::TitleLockHeldElsewhere(wanted) || platform::X11TopLevelWindowExists(wanted);
 }
 
 } // namespace toolkit::system

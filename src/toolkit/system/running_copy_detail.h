@@ -1,12 +1,9 @@
-// The two ways of finding a running copy, kept apart so that Xlib's macros stay in one file.
+// The lock half of finding a running copy; the window half is the platform's title search.
 #pragma once
 
 #include <string>
 
 namespace toolkit::system::detail {
-
-// True when the display named by $DISPLAY has a top-level window titled exactly `title`.
-bool X11TopLevelWindowExists(const std::string& title);
 
 // True when a process other than this one holds the TitleLock for `title`.
 bool TitleLockHeldElsewhere(const std::string& title);

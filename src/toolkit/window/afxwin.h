@@ -11,3 +11,4 @@
 #include "toolkit/window/messages.h"
 #include "toolkit/window/win_app.h"
 #include "toolkit/window/window_api.h"
+#include "toolkit/window/window_dcs.h"

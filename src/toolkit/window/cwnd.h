@@ -8,6 +8,7 @@
 #include "toolkit/window/message_map.h"
 #include "toolkit/window/messages.h"
 #include "toolkit/window/window_api.h"
+#include "toolkit/window/window_dcs.h"
 
 class CDC;
 

@@ -8,8 +8,8 @@
 // A window procedure registered under a class name, as the platform's window classes are.
 BOOL RegisterWindowClass(LPCSTR className, WNDPROC proc);
 
-// Creates a window. A window without parent is a top-level window: one borderless SDL window when
-// the style has no caption. Sends WM_NCCREATE and WM_CREATE; -1 from WM_CREATE destroys it again and
+// Creates a window. A window without parent is a top-level window: one borderless window of the display
+// when the style has no caption. Sends WM_NCCREATE and WM_CREATE; -1 from WM_CREATE destroys it again and
 // returns null. A child (WS_CHILD) is a rectangle of its parent with its own procedure.
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
                     int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
@@ -64,18 +64,3 @@ constexpr UINT PM_NOREMOVE = 0x0000;
 constexpr UINT PM_REMOVE = 0x0001;
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags);
 LRESULT DispatchMessage(const MSG* msg);
-
-namespace toolkit::window {
-
-// Tests may pretend the primary screen has another size; (0, 0) goes back to the real one.
-void SetScreenSizeOverride(int width, int height);
-// Runs the loop until no posted message, input, paint or due timer is left (tests).
-void PumpPendingMessages();
-// Runs the loop for the given time, dispatching everything that comes (tests).
-void PumpMessagesFor(unsigned milliseconds);
-// The SDL window id of a top-level window (tests push SDL events to it); 0 when it has none.
-unsigned SdlWindowId(HWND hwnd);
-// Copies every changed part of top-level back surfaces to their SDL windows now.
-void PresentAll();
-
-} // namespace toolkit::window

@@ -1,6 +1,8 @@
 // Device contexts of windows: a client DC, and the paint cycle's DC with its erase step.
-#include "toolkit/gdi/cdc.h"
+#include "toolkit/window/window_dcs.h"
+
 #include "toolkit/window/cwnd.h"
+#include "toolkit/window/window_api.h"
 #include "toolkit/window/window_record.h"
 
 namespace {
@@ -31,6 +33,7 @@ CClientDC::CClientDC(CWnd* wnd)
 {
     if (!wnd) {
         m_IsScreenDC = true;
+        m_ScreenSize = CSize(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
         return;
     }
     m_hWnd = wnd->m_hWnd;

@@ -10,9 +10,6 @@ class CWnd;
 
 namespace toolkit::window {
 
-// Copies the changed part of a top-level window's back surface to its SDL window.
-void PresentWindow(HWND top);
-
 // CWnd::CreateEx names the object the next window belongs to; the window system attaches it before
 // the window's first message.
 void SetObjectBeingCreated(CWnd* object);

@@ -5,10 +5,9 @@
 #include <string>
 #include <vector>
 
-#include <SDL.h>
-
 #include "toolkit/gdi/region.h"
 #include "toolkit/gdi/surface.h"
+#include "toolkit/platform/display.h"
 #include "toolkit/window/messages.h"
 
 class CWnd;
@@ -30,7 +29,7 @@ struct HWND__ {
     bool erasePending = false;
 
     // Top-level windows only.
-    SDL_Window* sdl = nullptr;
+    toolkit::platform::NativeWindow native = 0;
     std::unique_ptr<toolkit::gdi::Surface> back;
     std::shared_ptr<void> titleLock; // held while a titled top-level window exists
 };

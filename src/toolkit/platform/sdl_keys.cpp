@@ -1,8 +1,8 @@
-#include "toolkit/window/input_translation.h"
+#include "toolkit/platform/sdl_keys.h"
 
-#include "toolkit/window/messages.h"
+#include "toolkit/base/virtual_keys.h"
 
-namespace toolkit::window {
+namespace toolkit::platform {
 
 UINT VirtualKeyFromSdl(SDL_Keycode key, SDL_Scancode scancode)
 {
@@ -53,4 +53,4 @@ UINT VirtualKeyFromSdl(SDL_Keycode key, SDL_Scancode scancode)
     }
 }
 
-} // namespace toolkit::window
+} // namespace toolkit::platform

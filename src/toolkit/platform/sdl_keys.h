@@ -5,9 +5,9 @@
 
 #include "toolkit/base/win_types.h"
 
-namespace toolkit::window {
+namespace toolkit::platform {
 
 // The virtual-key code of a key; 0 for keys the platform had no code for.
 UINT VirtualKeyFromSdl(SDL_Keycode key, SDL_Scancode scancode);
 
-} // namespace toolkit::window
+} // namespace toolkit::platform

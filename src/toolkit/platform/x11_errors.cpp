@@ -1,13 +1,14 @@
-#include "toolkit/window/x11_errors.h"
+// X11 protocol errors are traced instead of ending the program.
+#include "toolkit/platform/x11_errors.h"
 
 #include <SDL.h>
 #include <X11/Xlib.h>
 
 #include <string>
 
-#include "toolkit/system/diag.h"
+#include "toolkit/platform/trace.h"
 
-namespace toolkit::window {
+namespace toolkit::platform {
 
 namespace {
 
@@ -15,7 +16,7 @@ int TraceX11Error(Display* display, XErrorEvent* error)
 {
     char text[128] = "";
     XGetErrorText(display, error->error_code, text, sizeof text);
-    TRACE("X11 error ignored: %s (request %d.%d)\n", text, error->request_code, error->minor_code);
+    Trace("X11 error ignored: %s (request %d.%d)\n", text, error->request_code, error->minor_code);
     return 0;
 }
 
@@ -28,4 +29,4 @@ void SurviveX11Errors()
         XSetErrorHandler(&TraceX11Error);
 }
 
-} // namespace toolkit::window
+} // namespace toolkit::platform

@@ -1,4 +1,4 @@
-// Xlib is included here only: its macros (Bool, Status, None, True, False) stay out of the rest.
+// The title search on an X display. Xlib is included here only: its macros (Bool, Status, None, True, False) stay out of the rest.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/system/running_copy_detail.h"
+#include "toolkit/platform/window_search.h"
 
 namespace {
 
@@ -134,7 +134,7 @@ private:
 
 } // namespace
 
-namespace toolkit::system::detail {
+namespace toolkit::platform {
 
 bool X11TopLevelWindowExists(const std::string& title)
 {
@@ -181,4 +181,4 @@ bool X11TopLevelWindowExists(const std::string& title)
     return found;
 }
 
-} // namespace toolkit::system::detail
+} // namespace toolkit::platform

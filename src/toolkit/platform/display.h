@@ -1,0 +1,97 @@
+// The display as the window system sees it: top-level windows that show a surface's pixels, the
+// events of the user and the desktop, and a wait for them that another thread can cut short.
+// One driver is in use at a time: SDL's (a real X11 window, or SDL's offscreen driver), or a fake
+// that in-process tests drive. Nothing outside this folder sees SDL or Xlib.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "toolkit/base/geometry.h"
+#include "toolkit/base/win_types.h"
+
+namespace toolkit::platform {
+
+// A top-level window of the display; 0 is none.
+using NativeWindow = std::uint32_t;
+
+enum class EventKind {
+    None, // nothing the window system acts on (a wake, an event of no interest)
+    Quit, // the session or a signal asks the program to end
+    FocusGained,
+    FocusLost,
+    Exposed, // the window's pixels must be shown again (shown, uncovered, resized)
+    CloseAsked,
+    MouseMove,
+    ButtonDown,
+    ButtonUp,
+    KeyDown,
+    KeyUp,
+};
+
+enum class MouseButton { None, Left, Right, Other };
+
+struct Event {
+    EventKind kind = EventKind::None;
+    NativeWindow window = 0;
+    // Mouse events: the position in the window, the button that changed, and what is held.
+    int x = 0;
+    int y = 0;
+    MouseButton button = MouseButton::None;
+    bool leftHeld = false;
+    bool rightHeld = false;
+    bool shiftHeld = false;
+    bool controlHeld = false;
+    // Key events: the virtual-key code (0: a key the platform had no code for), the hardware
+    // scan code, and whether it is the keyboard's auto-repeat.
+    UINT virtualKey = 0;
+    int scanCode = 0;
+    bool repeat = false;
+};
+
+class Display {
+public:
+    virtual ~Display() = default;
+
+    // Connects to the display; true when it can be used. Repeated calls are cheap.
+    virtual bool Start() = 0;
+    virtual bool IsStarted() const = 0;
+    // The name of the driver in use ("x11", "offscreen", "fake"), empty before Start.
+    virtual std::string DriverName() const = 0;
+    // The primary screen's size; an empty size when it can't be told.
+    virtual CSize ScreenSize() = 0;
+
+    // A hidden top-level window at `rect` (screen coordinates), with or without a frame.
+    virtual NativeWindow CreateTopLevel(const std::string& title, const CRect& rect, bool framed) = 0;
+    virtual void DestroyTopLevel(NativeWindow window) = 0;
+    // Shows it, raises it and asks for the keyboard focus (which the desktop may refuse).
+    virtual void ShowTopLevel(NativeWindow window) = 0;
+    virtual void HideTopLevel(NativeWindow window) = 0;
+    virtual void SetTitle(NativeWindow window, const std::string& title) = 0;
+    virtual void MoveTopLevel(NativeWindow window, const CRect& rect) = 0;
+    // Whether the window was made without a frame (as the desktop sees it).
+    virtual bool IsFramed(NativeWindow window) const = 0;
+
+    // Shows the `changed` part of a width x height picture (0x00RRGGBB, rows of `width`) in the
+    // window, at the same place.
+    virtual void Present(NativeWindow window, const std::uint32_t* pixels, int width, int height,
+                         const CRect& changed) = 0;
+
+    // The next event: at once when one is waiting, else after waiting at most `timeoutMs`
+    // milliseconds (-1: no limit; 0: no wait). False when none came. Wake() ends the wait early
+    // with an event of kind None.
+    virtual bool NextEvent(Event* event, int timeoutMs) = 0;
+    // Ends a wait of NextEvent; any thread.
+    virtual void Wake() = 0;
+    // Queues an event as if the user had made it: how tests press keys and click.
+    virtual void Inject(const Event& event) = 0;
+    // Lets go of the display at the program's end.
+    virtual void Shutdown() = 0;
+};
+
+// The display in use: SDL's unless a test installed another one.
+Display& CurrentDisplay();
+// Makes `display` the one in use (nullptr: SDL's again). Tests only, before any window exists.
+void UseDisplay(Display* display);
+
+} // namespace toolkit::platform

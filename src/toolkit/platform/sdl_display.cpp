@@ -1,0 +1,266 @@
+// The display on SDL2: one SDL window per top-level window, SDL's events turned into the platform
+// layer's, and a wait that a pushed user event ends.
+#include <SDL.h>
+
+#include <deque>
+#include <mutex>
+
+#include "toolkit/platform/display.h"
+#include "toolkit/platform/sdl_keys.h"
+#include "toolkit/platform/trace.h"
+#include "toolkit/platform/x11_errors.h"
+
+namespace toolkit::platform {
+
+namespace {
+
+class SdlDisplay final : public Display {
+public:
+    bool Start() override
+    {
+        if (m_Started)
+            return true;
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            Trace("Cannot start the display: %s\n", SDL_GetError());
+            return false;
+        }
+        SurviveX11Errors();
+        m_WakeEvent = SDL_RegisterEvents(1);
+        m_Started = true;
+        return true;
+    }
+
+    bool IsStarted() const override { return m_Started; }
+
+    std::string DriverName() const override
+    {
+        const char* driver = m_Started ? SDL_GetCurrentVideoDriver() : nullptr;
+        return driver ? driver : "";
+    }
+
+    CSize ScreenSize() override
+    {
+        if (!Start())
+            return CSize(0, 0);
+        SDL_DisplayMode mode;
+        if (SDL_GetDesktopDisplayMode(0, &mode) != 0)
+            return CSize(0, 0);
+        return CSize(mode.w, mode.h);
+    }
+
+    NativeWindow CreateTopLevel(const std::string& title, const CRect& rect, bool framed) override
+    {
+        if (!Start())
+            return 0;
+        Uint32 flags = SDL_WINDOW_HIDDEN;
+        if (!framed)
+            flags |= SDL_WINDOW_BORDERLESS;
+        SDL_Window* window = SDL_CreateWindow(title.c_str(), rect.left, rect.top, std::max(rect.Width(), 1),
+                                              std::max(rect.Height(), 1), flags);
+        if (!window) {
+            Trace("Cannot create a window: %s\n", SDL_GetError());
+            return 0;
+        }
+        return SDL_GetWindowID(window);
+    }
+
+    void DestroyTopLevel(NativeWindow window) override
+    {
+        if (SDL_Window* w = Find(window))
+            SDL_DestroyWindow(w);
+    }
+
+    void ShowTopLevel(NativeWindow window) override
+    {
+        if (SDL_Window* w = Find(window)) {
+            SDL_ShowWindow(w);
+            SDL_RaiseWindow(w);
+            SDL_SetWindowInputFocus(w); // fails quietly where the display manages focus itself
+        }
+    }
+
+    void HideTopLevel(NativeWindow window) override
+    {
+        if (SDL_Window* w = Find(window))
+            SDL_HideWindow(w);
+    }
+
+    void SetTitle(NativeWindow window, const std::string& title) override
+    {
+        if (SDL_Window* w = Find(window))
+            SDL_SetWindowTitle(w, title.c_str());
+    }
+
+    void MoveTopLevel(NativeWindow window, const CRect& rect) override
+    {
+        if (SDL_Window* w = Find(window)) {
+            SDL_SetWindowPosition(w, rect.left, rect.top);
+            SDL_SetWindowSize(w, std::max(rect.Width(), 1), std::max(rect.Height(), 1));
+        }
+    }
+
+    bool IsFramed(NativeWindow window) const override
+    {
+        SDL_Window* w = Find(window);
+        return w && (SDL_GetWindowFlags(w) & SDL_WINDOW_BORDERLESS) == 0;
+    }
+
+    void Present(NativeWindow window, const std::uint32_t* pixels, int width, int height,
+                 const CRect& changed) override
+    {
+        SDL_Window* w = Find(window);
+        if (!w)
+            return;
+        SDL_Surface* screen = SDL_GetWindowSurface(w);
+        if (!screen)
+            return;
+        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels), width, height,
+                                                                 32, width * 4, SDL_PIXELFORMAT_XRGB8888);
+        if (!source)
+            return;
+        SDL_Rect r{changed.left, changed.top, changed.Width(), changed.Height()};
+        SDL_Rect target = r;
+        SDL_BlitSurface(source, &r, screen, &target);
+        SDL_FreeSurface(source);
+        SDL_UpdateWindowSurfaceRects(w, &r, 1);
+    }
+
+    bool NextEvent(Event* event, int timeoutMs) override
+    {
+        if (TakeInjected(event))
+            return true;
+        if (!m_Started) {
+            // Without a display there is nothing to wait for but the time.
+            if (timeoutMs > 0)
+                SDL_Delay(static_cast<Uint32>(timeoutMs));
+            return false;
+        }
+        SDL_Event e;
+        const bool got = timeoutMs == 0 ? SDL_PollEvent(&e) != 0 : SDL_WaitEventTimeout(&e, timeoutMs) != 0;
+        if (!got)
+            return false;
+        // An injected event may have been what woke the wait.
+        if (e.type == m_WakeEvent && TakeInjected(event))
+            return true;
+        *event = Translate(e);
+        return true;
+    }
+
+    void Wake() override
+    {
+        if (!m_Started || m_WakeEvent == static_cast<Uint32>(-1))
+            return;
+        SDL_Event e{};
+        e.type = m_WakeEvent;
+        SDL_PushEvent(&e);
+    }
+
+    void Inject(const Event& event) override
+    {
+        {
+            std::lock_guard lock(m_InjectedMutex);
+            m_Injected.push_back(event);
+        }
+        Wake();
+    }
+
+    void Shutdown() override
+    {
+        SDL_Quit();
+        m_Started = false;
+    }
+
+private:
+    static SDL_Window* Find(NativeWindow window) { return window ? SDL_GetWindowFromID(window) : nullptr; }
+
+    bool TakeInjected(Event* event)
+    {
+        std::lock_guard lock(m_InjectedMutex);
+        if (m_Injected.empty())
+            return false;
+        *event = m_Injected.front();
+        m_Injected.pop_front();
+        return true;
+    }
+
+    Event Translate(const SDL_Event& e) const
+    {
+        Event out;
+        switch (e.type) {
+        case SDL_QUIT:
+            out.kind = EventKind::Quit;
+            break;
+        case SDL_WINDOWEVENT:
+            out.window = e.window.windowID;
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_GAINED: out.kind = EventKind::FocusGained; break;
+            case SDL_WINDOWEVENT_FOCUS_LOST: out.kind = EventKind::FocusLost; break;
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_SHOWN: out.kind = EventKind::Exposed; break;
+            case SDL_WINDOWEVENT_CLOSE: out.kind = EventKind::CloseAsked; break;
+            default: break;
+            }
+            break;
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const bool motion = e.type == SDL_MOUSEMOTION;
+            out.window = motion ? e.motion.windowID : e.button.windowID;
+            out.x = motion ? e.motion.x : e.button.x;
+            out.y = motion ? e.motion.y : e.button.y;
+            if (motion) {
+                out.kind = EventKind::MouseMove;
+            } else {
+                out.kind = e.type == SDL_MOUSEBUTTONDOWN ? EventKind::ButtonDown : EventKind::ButtonUp;
+                out.button = e.button.button == SDL_BUTTON_LEFT    ? MouseButton::Left
+                             : e.button.button == SDL_BUTTON_RIGHT ? MouseButton::Right
+                                                                   : MouseButton::Other;
+            }
+            const Uint32 buttons = motion ? e.motion.state : SDL_GetMouseState(nullptr, nullptr);
+            out.leftHeld = (buttons & SDL_BUTTON_LMASK) != 0;
+            out.rightHeld = (buttons & SDL_BUTTON_RMASK) != 0;
+            const SDL_Keymod mod = SDL_GetModState();
+            out.shiftHeld = (mod & KMOD_SHIFT) != 0;
+            out.controlHeld = (mod & KMOD_CTRL) != 0;
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            out.kind = e.type == SDL_KEYDOWN ? EventKind::KeyDown : EventKind::KeyUp;
+            out.window = e.key.windowID;
+            out.virtualKey = VirtualKeyFromSdl(e.key.keysym.sym, e.key.keysym.scancode);
+            out.scanCode = e.key.keysym.scancode;
+            out.repeat = e.key.repeat != 0;
+            break;
+        default:
+            break;
+        }
+        return out;
+    }
+
+    bool m_Started = false;
+    Uint32 m_WakeEvent = static_cast<Uint32>(-1);
+    std::mutex m_InjectedMutex;
+    std::deque<Event> m_Injected;
+};
+
+SdlDisplay& Sdl()
+{
+    static auto* display = new SdlDisplay; // lives to the end: windows may be destroyed during exit
+    return *display;
+}
+
+Display* g_Display = nullptr;
+
+} // namespace
+
+Display& CurrentDisplay() { return g_Display ? *g_Display : Sdl(); }
+
+void UseDisplay(Display* display) { g_Display = display; }
+
+} // namespace toolkit::platform

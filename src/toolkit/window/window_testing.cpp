@@ -1,0 +1,59 @@
+// The window system's test hooks: a window's display id and back surface, and input pushed
+// through the display as the user would make it.
+#include "toolkit/window/window_testing.h"
+
+#include "toolkit/window/window_state.h"
+
+namespace toolkit::window {
+
+namespace {
+
+using toolkit::platform::Event;
+using toolkit::platform::EventKind;
+
+} // namespace
+
+toolkit::platform::NativeWindow NativeWindowOf(HWND hwnd)
+{
+    HWND top = IsLive(hwnd) ? TopLevelOf(hwnd) : nullptr;
+    return top ? top->native : 0;
+}
+
+const toolkit::gdi::Surface* BackSurfaceOf(HWND hwnd)
+{
+    HWND top = IsLive(hwnd) ? TopLevelOf(hwnd) : nullptr;
+    return top ? top->back.get() : nullptr;
+}
+
+HWND FirstChildOf(HWND hwnd) { return IsLive(hwnd) && !hwnd->children.empty() ? hwnd->children.front() : nullptr; }
+
+void PushKey(HWND hwnd, UINT virtualKey, bool down, bool repeat)
+{
+    Event e;
+    e.kind = down ? EventKind::KeyDown : EventKind::KeyUp;
+    e.window = NativeWindowOf(hwnd);
+    e.virtualKey = virtualKey;
+    e.repeat = repeat;
+    TheDisplay().Inject(e);
+}
+
+void PushMouse(HWND hwnd, EventKind kind, CPoint point, toolkit::platform::MouseButton button, bool leftHeld)
+{
+    Event e;
+    e.kind = kind;
+    e.window = NativeWindowOf(hwnd);
+    e.x = point.x;
+    e.y = point.y;
+    e.button = kind == EventKind::MouseMove ? toolkit::platform::MouseButton::None : button;
+    e.leftHeld = leftHeld;
+    TheDisplay().Inject(e);
+}
+
+void PushQuit()
+{
+    Event e;
+    e.kind = EventKind::Quit;
+    TheDisplay().Inject(e);
+}
+
+} // namespace toolkit::window
