@@ -58,9 +58,9 @@ CMainFrame::CMainFrame()
         tRegistry key;
         key.SetMainKeyName(kIntroKeyName);
         DWORD day = 0, month = 0, year = 0;
-        const BOOL haveDay = key.ReadDword("last_day", &day);
-        const BOOL haveMonth = key.ReadDword("last_month", &month);
-        const BOOL haveYear = key.ReadDword("last_year", &year);
+        const BOOL haveDay = key.ReadDword(kIntroDayValue, &day);
+        const BOOL haveMonth = key.ReadDword(kIntroMonthValue, &month);
+        const BOOL haveYear = key.ReadDword(kIntroYearValue, &year);
         const CTime now = CTime::GetCurrentTime();
         const bool today = haveDay && haveMonth && haveYear && day == static_cast<DWORD>(now.GetDay()) &&
                            month == static_cast<DWORD>(now.GetMonth()) && year == static_cast<DWORD>(now.GetYear());
@@ -107,9 +107,9 @@ void CMainFrame::SetScreen(int screen)
             tRegistry key;
             key.SetMainKeyName(kIntroKeyName);
             const CTime now = CTime::GetCurrentTime();
-            key.WriteDword("last_day", static_cast<DWORD>(now.GetDay()));
-            key.WriteDword("last_month", static_cast<DWORD>(now.GetMonth()));
-            key.WriteDword("last_year", static_cast<DWORD>(now.GetYear()));
+            key.WriteDword(kIntroDayValue, static_cast<DWORD>(now.GetDay()));
+            key.WriteDword(kIntroMonthValue, static_cast<DWORD>(now.GetMonth()));
+            key.WriteDword(kIntroYearValue, static_cast<DWORD>(now.GetYear()));
         }
         m_Background.Load("WH_Data\\anim.bmp");
         m_Palette.UpdateFrom(&m_Background);

@@ -11,6 +11,7 @@
 #include "namelist/tActionButtonHost.h"
 #include "namelist/tNameList.h"
 #include "sound/tWavePlayer.h"
+#include "support/tIntroDateKey.h"
 #include "toolkit/window/afxwin.h"
 #include "widgets/tImageButton.h"
 
@@ -19,8 +20,6 @@ inline constexpr int kAreaHeight = 480;
 // The main menu's timer: one glide step of the list per tick.
 inline constexpr UINT_PTR kScrollTimerId = 101;
 inline constexpr UINT kScrollTimerPeriod = 20;
-// Where the date of the last intro video is kept.
-inline constexpr const char* kIntroKeyName = "Software\\Moonweir\\IntroAnim\\1.00.000";
 // The screens, in the order the user meets them; the window is on none before the first.
 inline constexpr int kNoScreen = 0;
 inline constexpr int kIntroVideoScreen = 1;
