@@ -73,9 +73,9 @@ public:
         tRegistry key;
         key.SetMainKeyName(kIntroKeyName);
         const CTime now = CTime::GetCurrentTime();
-        key.WriteDword("last_day", today ? static_cast<DWORD>(now.GetDay()) : 0);
-        key.WriteDword("last_month", static_cast<DWORD>(now.GetMonth()));
-        key.WriteDword("last_year", static_cast<DWORD>(now.GetYear()));
+        key.WriteDword(kIntroDayValue, today ? static_cast<DWORD>(now.GetDay()) : 0);
+        key.WriteDword(kIntroMonthValue, static_cast<DWORD>(now.GetMonth()));
+        key.WriteDword(kIntroYearValue, static_cast<DWORD>(now.GetYear()));
     }
 
 private:

@@ -46,7 +46,7 @@ CMainFrame::CMainFrame()
     m_TitleColor = RGB(0, 0, 255);
     m_Music.reset();
     m_IntroSound.reset();
-    m_Screen = 0;
+    m_Screen = kNoScreen;
 
     m_Background.Load("WH_Data\\anim.bmp");
     m_Background.SetDstRect(CRect(0, 0, kAreaWidth, kAreaHeight));
@@ -58,13 +58,13 @@ CMainFrame::CMainFrame()
         tRegistry key;
         key.SetMainKeyName(kIntroKeyName);
         DWORD day = 0, month = 0, year = 0;
-        const BOOL haveDay = key.ReadDword("last_day", &day);
-        const BOOL haveMonth = key.ReadDword("last_month", &month);
-        const BOOL haveYear = key.ReadDword("last_year", &year);
+        const BOOL haveDay = key.ReadDword(kIntroDayValue, &day);
+        const BOOL haveMonth = key.ReadDword(kIntroMonthValue, &month);
+        const BOOL haveYear = key.ReadDword(kIntroYearValue, &year);
         const CTime now = CTime::GetCurrentTime();
         const bool today = haveDay && haveMonth && haveYear && day == static_cast<DWORD>(now.GetDay()) &&
                            month == static_cast<DWORD>(now.GetMonth()) && year == static_cast<DWORD>(now.GetYear());
-        first = today ? 2 : 1;
+        first = today ? kIntroPictureScreen : kIntroVideoScreen;
     }
     SetScreen(first);
 }
@@ -101,15 +101,15 @@ void CMainFrame::SetScreen(int screen)
 {
     LeaveScreen(m_Screen);
     switch (screen) {
-    case 1: {
+    case kIntroVideoScreen: {
         {
             // The date is stored when the video starts, not when it ends.
             tRegistry key;
             key.SetMainKeyName(kIntroKeyName);
             const CTime now = CTime::GetCurrentTime();
-            key.WriteDword("last_day", static_cast<DWORD>(now.GetDay()));
-            key.WriteDword("last_month", static_cast<DWORD>(now.GetMonth()));
-            key.WriteDword("last_year", static_cast<DWORD>(now.GetYear()));
+            key.WriteDword(kIntroDayValue, static_cast<DWORD>(now.GetDay()));
+            key.WriteDword(kIntroMonthValue, static_cast<DWORD>(now.GetMonth()));
+            key.WriteDword(kIntroYearValue, static_cast<DWORD>(now.GetYear()));
         }
         m_Background.Load("WH_Data\\anim.bmp");
         m_Palette.UpdateFrom(&m_Background);
@@ -124,14 +124,14 @@ void CMainFrame::SetScreen(int screen)
         m_Video.Play();
         break;
     }
-    case 2:
+    case kIntroPictureScreen:
         m_Background.Load("WH_Data\\intro.bmp");
         m_Palette.UpdateFrom(&m_Background);
         m_IntroSound = std::make_unique<tWavePlayer>();
         m_IntroSound->Load("WH_Data\\intro.wav");
         m_IntroSound->Play();
         break;
-    case 3:
+    case kMenuScreen:
         SetUpMenu();
         break;
     default:
@@ -198,16 +198,16 @@ void CMainFrame::ReadTitleSettings()
 void CMainFrame::LeaveScreen(int screen)
 {
     switch (screen) {
-    case 1:
+    case kIntroVideoScreen:
         m_Video.DestroyWindow();
         break;
-    case 2:
+    case kIntroPictureScreen:
         if (m_IntroSound) {
             m_IntroSound->Stop();
             m_IntroSound.reset();
         }
         break;
-    case 3:
+    case kMenuScreen:
         StopMusic();
         KillTimer(kScrollTimerId);
         break;
@@ -230,7 +230,7 @@ LRESULT CMainFrame::OnNotifyMode(WPARAM wParam, LPARAM lParam)
 {
     // Only the video screen listens: a control that could not be made reports its stop without a
     // window, and a late notice must never lead back from the menu.
-    if (m_Screen == 1 && reinterpret_cast<HWND>(wParam) == m_Video.m_hWnd && lParam == MCI_MODE_STOP)
-        SetScreen(2);
+    if (m_Screen == kIntroVideoScreen && reinterpret_cast<HWND>(wParam) == m_Video.m_hWnd && lParam == MCI_MODE_STOP)
+        SetScreen(kIntroPictureScreen);
     return 0;
 }

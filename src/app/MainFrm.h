@@ -11,6 +11,7 @@
 #include "namelist/tActionButtonHost.h"
 #include "namelist/tNameList.h"
 #include "sound/tWavePlayer.h"
+#include "support/tIntroDateKey.h"
 #include "toolkit/window/afxwin.h"
 #include "widgets/tImageButton.h"
 
@@ -19,8 +20,11 @@ inline constexpr int kAreaHeight = 480;
 // The main menu's timer: one glide step of the list per tick.
 inline constexpr UINT_PTR kScrollTimerId = 101;
 inline constexpr UINT kScrollTimerPeriod = 20;
-// Where the date of the last intro video is kept.
-inline constexpr const char* kIntroKeyName = "Software\\Moonweir\\IntroAnim\\1.00.000";
+// The screens, in the order the user meets them; the window is on none before the first.
+inline constexpr int kNoScreen = 0;
+inline constexpr int kIntroVideoScreen = 1;
+inline constexpr int kIntroPictureScreen = 2;
+inline constexpr int kMenuScreen = 3;
 
 class CMainFrame : public CFrameWnd, public tActionButtonHost {
 public:
@@ -30,7 +34,7 @@ public:
     BOOL DestroyWindow() override;
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
 
-    // The screens: 1 intro video, 2 intro picture, 3 main menu (0 before the first).
+    // The screens: kIntroVideoScreen, kIntroPictureScreen, kMenuScreen (kNoScreen before the first).
     void SetScreen(int screen);
     void LeaveScreen(int screen);
     int GetScreen() const { return m_Screen; }
@@ -73,7 +77,7 @@ private:
     tDib m_Background;
     tDibPal m_Palette;
     tNameList m_NameList;
-    int m_Screen = 0;
+    int m_Screen = kNoScreen;
     tImageButton m_QuitButton;
     tImageButton m_InstallButton;
     tImageButton m_RunButton;

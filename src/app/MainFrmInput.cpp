@@ -13,7 +13,7 @@ void CMainFrame::PrepareButtonDC(CDC& dc)
 
 void CMainFrame::OnLButtonDown(UINT flags, CPoint point)
 {
-    if (GetScreen() == 3) {
+    if (GetScreen() == kMenuScreen) {
         CClientDC dc(this);
         PrepareButtonDC(dc);
         CPoint p = point - GetAreaOrigin();
@@ -32,9 +32,9 @@ void CMainFrame::OnLButtonUp(UINT flags, CPoint point)
     PrepareButtonDC(dc);
     CPoint p = point - GetAreaOrigin();
     // The release that ends the intro picture goes on to the menu it opens.
-    if (GetScreen() == 2)
-        SetScreen(3);
-    if (GetScreen() == 3) {
+    if (GetScreen() == kIntroPictureScreen)
+        SetScreen(kMenuScreen);
+    if (GetScreen() == kMenuScreen) {
         m_QuitButton.SetDC(&dc);
         if (m_QuitButton.OnLButtonUp(p))
             PostMessage(WM_CLOSE);
@@ -53,7 +53,7 @@ void CMainFrame::OnMouseMove(UINT flags, CPoint point)
 {
     CClientDC dc(this);
     PrepareButtonDC(dc);
-    if (GetScreen() == 3) {
+    if (GetScreen() == kMenuScreen) {
         const CPoint p = point - GetAreaOrigin();
         for (tImageButton* button : {&m_QuitButton, &m_InstallButton, &m_RunButton}) {
             button->SetDC(&dc);
@@ -65,7 +65,7 @@ void CMainFrame::OnMouseMove(UINT flags, CPoint point)
 
 void CMainFrame::OnKeyDown(UINT key, UINT repeat, UINT flags)
 {
-    if (GetScreen() == 3) {
+    if (GetScreen() == kMenuScreen) {
         if (key == VK_RETURN)
             RunSelection();
         else if (key == VK_ESCAPE)
@@ -77,7 +77,7 @@ void CMainFrame::OnKeyDown(UINT key, UINT repeat, UINT flags)
 
 void CMainFrame::OnTimer(UINT_PTR id)
 {
-    if (GetScreen() == 3) {
+    if (GetScreen() == kMenuScreen) {
         CClientDC dc(this);
         dc.SetViewportOrg(GetAreaOrigin());
         m_NameList.OnTimer(&dc);

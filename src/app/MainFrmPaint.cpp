@@ -27,7 +27,7 @@ void CMainFrame::OnPaint()
     dc.SelectPalette(&m_Palette, FALSE);
     dc.RealizePalette();
     dc.SetViewportOrg(GetAreaOrigin());
-    if (GetScreen() != 3)
+    if (GetScreen() != kMenuScreen)
         return; // the erase drew the picture; the video window paints itself
     DrawTitle(&dc);
     for (tImageButton* button : {&m_QuitButton, &m_InstallButton, &m_RunButton}) {
@@ -78,13 +78,13 @@ void CMainFrame::OnPaletteChanged(CWnd* focusWnd)
 void CMainFrame::OnSetFocus(CWnd* oldWnd)
 {
     CFrameWnd::OnSetFocus(oldWnd);
-    if (GetScreen() == 3)
+    if (GetScreen() == kMenuScreen)
         StartMusic();
 }
 
 void CMainFrame::OnKillFocus(CWnd* newWnd)
 {
     CFrameWnd::OnKillFocus(newWnd);
-    if (GetScreen() == 3)
+    if (GetScreen() == kMenuScreen)
         StopMusic();
 }

@@ -7,11 +7,10 @@
 
 #include "namelist/tListRecords.h"
 #include "support/tErrorLog.h"
+#include "toolkit/base/ascii_case.h"
 #include "toolkit/window/window_api.h"
 
 namespace {
-
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // strncpy into a buffer of `size` bytes, but always ending in a zero byte: at most size - 1
 // characters, the rest of the buffer zero.
@@ -121,7 +120,7 @@ BOOL tNameList::IsStartAfterClose(int index)
     if (index < 0)
         index = m_Selected;
     const Entry* entry = EntryAt(index);
-    return entry && UpperAscii(entry->startMode) == 'C' ? TRUE : FALSE;
+    return entry && toolkit::UpperAscii(entry->startMode) == 'C' ? TRUE : FALSE;
 }
 
 void tNameList::GetInfo(char* buffer, int size, int index)

@@ -3,14 +3,9 @@
 
 #include <algorithm>
 
+#include "toolkit/base/ascii_case.h"
 #include "toolkit/window/messages.h"
 #include "toolkit/window/window_api.h"
-
-namespace {
-
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-} // namespace
 
 void tNameList::Select(int index)
 {
@@ -144,9 +139,9 @@ void tNameList::MovePageDown()
 
 void tNameList::SearchLetter(char c)
 {
-    const char wanted = UpperAscii(c);
+    const char wanted = toolkit::UpperAscii(c);
     const int count = GetCount();
-    auto matches = [&](int i) { return UpperAscii(m_Entries[static_cast<std::size_t>(i)].initial) == wanted; };
+    auto matches = [&](int i) { return toolkit::UpperAscii(m_Entries[static_cast<std::size_t>(i)].initial) == wanted; };
     for (int i = std::max(m_Selected + 1, 0); i < count; ++i)
         if (matches(i)) {
             Select(i);

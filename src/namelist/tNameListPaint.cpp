@@ -1,10 +1,9 @@
 // tNameList: composing the list off screen and feeding the pane and the button.
-#include <cctype>
-
 #include "image/tDib.h"
 #include "image/tDibPal.h"
 #include "namelist/tActionButtonHost.h"
 #include "namelist/tNameList.h"
+#include "toolkit/base/ascii_case.h"
 #include "toolkit/window/win_app.h"
 
 namespace {
@@ -114,7 +113,7 @@ void tNameList::FollowSettledSelection(CDC* dc)
 
     char button[2];
     GetButton(button, m_Selected);
-    button[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(button[0])));
+    button[0] = toolkit::UpperAscii(button[0]);
     if (auto* host = dynamic_cast<tActionButtonHost*>(AfxGetMainWnd()))
         host->ShowActionButton(button[0]);
 }

@@ -142,9 +142,9 @@ TEST(RegistryFaults, WithNoRoomToWriteTheVideoPlaysOnEveryStartAndTheFileIsUncha
     {
         tRegistry key;
         key.SetMainKeyName(kIntroKeyName);
-        ASSERT_TRUE(key.WriteDword("last_day", 1));
-        ASSERT_TRUE(key.WriteDword("last_month", 1));
-        ASSERT_TRUE(key.WriteDword("last_year", 1999));
+        ASSERT_TRUE(key.WriteDword(kIntroDayValue, 1));
+        ASSERT_TRUE(key.WriteDword(kIntroMonthValue, 1));
+        ASSERT_TRUE(key.WriteDword(kIntroYearValue, 1999));
     }
     const std::string registry = dir / "registry.sqlite";
     const std::string before = Bytes(registry);
@@ -157,7 +157,7 @@ TEST(RegistryFaults, WithNoRoomToWriteTheVideoPlaysOnEveryStartAndTheFileIsUncha
     tRegistry key;
     key.SetMainKeyName(kIntroKeyName);
     DWORD year = 0;
-    EXPECT_TRUE(key.ReadDword("last_year", &year));
+    EXPECT_TRUE(key.ReadDword(kIntroYearValue, &year));
     EXPECT_EQ(year, 1999u);
 }
 

@@ -194,15 +194,15 @@ public:
     {
         tRegistry key;
         key.SetMainKeyName(kIntroKeyName);
-        return key.WriteDword("last_day", date.day) && key.WriteDword("last_month", date.month) &&
-               key.WriteDword("last_year", date.year);
+        return key.WriteDword(kIntroDayValue, date.day) && key.WriteDword(kIntroMonthValue, date.month) &&
+               key.WriteDword(kIntroYearValue, date.year);
     }
     static bool ReadDate(Date* date)
     {
         tRegistry key;
         key.SetMainKeyName(kIntroKeyName);
-        return key.ReadDword("last_day", &date->day) && key.ReadDword("last_month", &date->month) &&
-               key.ReadDword("last_year", &date->year);
+        return key.ReadDword(kIntroDayValue, &date->day) && key.ReadDword(kIntroMonthValue, &date->month) &&
+               key.ReadDword(kIntroYearValue, &date->year);
     }
 
 private:

@@ -69,7 +69,7 @@ TEST(ScreensSequence, TheStoredDateDecidesBetweenVideoAndIntroPicture)
 
 TEST(ScreensSequence, OneMissingDateValueCountsAsNoVideoToday)
 {
-    for (const char* missing : {"last_day", "last_month", "last_year"}) {
+    for (const char* missing : {kIntroDayValue, kIntroMonthValue, kIntroYearValue}) {
         SCOPED_TRACE(missing);
         Menu menu;
         ASSERT_TRUE(menu.ContentOk());
@@ -77,7 +77,7 @@ TEST(ScreensSequence, OneMissingDateValueCountsAsNoVideoToday)
         tRegistry key;
         key.SetMainKeyName(kIntroKeyName);
         const std::pair<const char*, DWORD> values[] = {
-            {"last_day", today.day}, {"last_month", today.month}, {"last_year", today.year}};
+            {kIntroDayValue, today.day}, {kIntroMonthValue, today.month}, {kIntroYearValue, today.year}};
         for (const auto& [name, value] : values)
             if (std::string(name) != missing) {
                 ASSERT_TRUE(key.WriteDword(name, value));

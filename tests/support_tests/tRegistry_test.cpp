@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "support/tIntroDateKey.h"
 #include "support/tRegistry.h"
 #include "tests/support_tests/support_test_util.h"
 #include "toolkit/system/registry.h"
@@ -15,7 +16,8 @@ using registry_test::WaitChild;
 using registry_test::WriteFile;
 using support_test::SupportTest;
 
-constexpr const char* kKey = "Software\\Moonweir\\IntroAnim\\1.00.000";
+// The key the program keeps its one date in.
+constexpr const char* kKey = kIntroKeyName;
 
 // Lets tests see whether the object holds a key.
 class tInspectableRegistry : public tRegistry {
@@ -46,16 +48,16 @@ TEST_F(RegistryKey, WritingToAMissingKeyCreatesThePathAndTheValue)
 {
     tInspectableRegistry registry;
     registry.SetMainKeyName(kKey);
-    EXPECT_TRUE(registry.WriteDword("last_day", 24));
-    EXPECT_TRUE(registry.WriteDword("last_month", 12));
-    EXPECT_TRUE(registry.WriteDword("last_year", 2023));
+    EXPECT_TRUE(registry.WriteDword(kIntroDayValue, 24));
+    EXPECT_TRUE(registry.WriteDword(kIntroMonthValue, 12));
+    EXPECT_TRUE(registry.WriteDword(kIntroYearValue, 2023));
     EXPECT_EQ(registry.Key(), nullptr);
     EXPECT_EQ(toolkit::registry::OpenKeyCount(), 0);
 
     HKEY key = nullptr;
     ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, kKey, 0, KEY_READ, &key), ERROR_SUCCESS);
     DWORD type = 0, value = 0, size = 4;
-    ASSERT_EQ(RegQueryValueEx(key, "last_year", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size), ERROR_SUCCESS);
+    ASSERT_EQ(RegQueryValueEx(key, kIntroYearValue, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size), ERROR_SUCCESS);
     EXPECT_EQ(type, REG_DWORD);
     EXPECT_EQ(value, 2023u);
     RegCloseKey(key);
@@ -63,7 +65,7 @@ TEST_F(RegistryKey, WritingToAMissingKeyCreatesThePathAndTheValue)
     tRegistry reader;
     reader.SetMainKeyName(kKey);
     DWORD day = 0, month = 0;
-    EXPECT_TRUE(reader.ReadDword("last_day", &day));
+    EXPECT_TRUE(reader.ReadDword(kIntroDayValue, &day));
     EXPECT_TRUE(reader.ReadDword("LAST_MONTH", &month));
     EXPECT_EQ(day, 24u);
     EXPECT_EQ(month, 12u);
@@ -106,7 +108,7 @@ TEST_F(RegistryKey, MissingValuesFailAndLeaveTheVariable)
     tRegistry registry;
     registry.SetMainKeyName(kKey);
     DWORD value = 99;
-    EXPECT_FALSE(registry.ReadDword("last_day", &value));
+    EXPECT_FALSE(registry.ReadDword(kIntroDayValue, &value));
     EXPECT_EQ(value, 99u);
     char text[tRegistry::kNameSize] = "keep";
     EXPECT_FALSE(registry.ReadString("nothing", text));
@@ -220,10 +222,10 @@ TEST_F(RegistryKey, UnusableDatabaseMakesEveryReadAndWriteFail)
         registry.SetMainKeyName(kKey);
         EXPECT_FALSE(registry.Open()) << path;
         EXPECT_EQ(registry.Key(), nullptr);
-        EXPECT_FALSE(registry.WriteDword("last_day", 1)) << path;
+        EXPECT_FALSE(registry.WriteDword(kIntroDayValue, 1)) << path;
         EXPECT_FALSE(registry.WriteString("s", "x")) << path;
         DWORD value = 5;
-        EXPECT_FALSE(registry.ReadDword("last_day", &value)) << path;
+        EXPECT_FALSE(registry.ReadDword(kIntroDayValue, &value)) << path;
         EXPECT_EQ(value, 5u);
         char text[tRegistry::kNameSize] = "keep";
         EXPECT_FALSE(registry.ReadString("s", text)) << path;
@@ -237,8 +239,8 @@ TEST_F(RegistryKey, ValuesSurviveARestart)
     const pid_t writer = StartChild([] {
         tRegistry registry;
         registry.SetMainKeyName(kKey);
-        return registry.WriteDword("last_day", 5) && registry.WriteDword("last_month", 6) &&
-                       registry.WriteDword("last_year", 2025)
+        return registry.WriteDword(kIntroDayValue, 5) && registry.WriteDword(kIntroMonthValue, 6) &&
+                       registry.WriteDword(kIntroYearValue, 2025)
                    ? 0
                    : 1;
     });
@@ -246,9 +248,9 @@ TEST_F(RegistryKey, ValuesSurviveARestart)
     tRegistry registry;
     registry.SetMainKeyName(kKey);
     DWORD day = 0, month = 0, year = 0;
-    EXPECT_TRUE(registry.ReadDword("last_day", &day));
-    EXPECT_TRUE(registry.ReadDword("last_month", &month));
-    EXPECT_TRUE(registry.ReadDword("last_year", &year));
+    EXPECT_TRUE(registry.ReadDword(kIntroDayValue, &day));
+    EXPECT_TRUE(registry.ReadDword(kIntroMonthValue, &month));
+    EXPECT_TRUE(registry.ReadDword(kIntroYearValue, &year));
     EXPECT_EQ(day, 5u);
     EXPECT_EQ(month, 6u);
     EXPECT_EQ(year, 2025u);

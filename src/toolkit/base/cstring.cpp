@@ -1,15 +1,20 @@
+// CString's operations that are more than one line.
 #include "toolkit/base/cstring.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 #include <vector>
+
+#include "toolkit/base/ascii_case.h"
 
 int CString::Compare(const char* s) const { return std::strcmp(m_Text.c_str(), s ? s : ""); }
 
-int CString::CompareNoCase(const char* s) const { return ::strcasecmp(m_Text.c_str(), s ? s : ""); }
+// Both texts end at their first zero byte (a text written through GetBuffer may hold more).
+int CString::CompareNoCase(const char* s) const
+{
+    return toolkit::CompareIgnoringAsciiCase(std::string_view(m_Text.c_str()), std::string_view(s ? s : ""));
+}
 
 CString CString::Left(int count) const
 {
@@ -53,13 +58,13 @@ int CString::ReverseFind(char c) const
 void CString::MakeUpper()
 {
     for (char& c : m_Text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        c = toolkit::UpperAscii(c);
 }
 
 void CString::MakeLower()
 {
     for (char& c : m_Text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        c = toolkit::FoldAsciiCase(c);
 }
 
 void CString::Format(const char* format, ...)
