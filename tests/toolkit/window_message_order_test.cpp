@@ -4,14 +4,14 @@
 // the test ran the loop.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "toolkit/system/clock.h"
 #include "toolkit/window/afxwin.h"
+#include "toolkit/window/window_testing.h"
 
 namespace {
 
@@ -103,24 +103,11 @@ void Pump()
     toolkit::window::PumpPendingMessages();
 }
 
-void PushKey(HWND hwnd, SDL_Keycode key)
-{
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.windowID = toolkit::window::SdlWindowId(hwnd);
-    e.key.keysym.sym = key;
-    SDL_PushEvent(&e);
-}
+void PushKey(HWND hwnd, UINT key) { toolkit::window::PushKey(hwnd, key, true); }
 
 void PushLeftButtonDown(HWND hwnd, int x, int y)
 {
-    SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.windowID = toolkit::window::SdlWindowId(hwnd);
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = x;
-    e.button.y = y;
-    SDL_PushEvent(&e);
+    toolkit::window::PushMouse(hwnd, toolkit::platform::EventKind::ButtonDown, CPoint(x, y));
 }
 
 // The windows a row may use: the top-level windows "top" and "other", "child" of top and
@@ -171,8 +158,13 @@ TEST(WindowMessageOrder, CreatingAndShowing)
         {"creating a visible top-level window activates it once created", nullptr,
          [](Windows& w) { EXPECT_TRUE(w.top.CreateTop(WS_POPUP | WS_VISIBLE)); },
          {"top WM_NCCREATE", "top WM_CREATE", "top WM_QUERYNEWPALETTE", "top WM_SETFOCUS"}},
-        {"showing a top-level window activates it", [](Windows& w) { ASSERT_TRUE(w.top.CreateTop()); },
-         [](Windows& w) { w.top.ShowWindow(SW_SHOW); }, {"top WM_QUERYNEWPALETTE", "top WM_SETFOCUS"}},
+        {"showing a top-level window activates it, then the next pump paints it whole",
+         [](Windows& w) { ASSERT_TRUE(w.top.CreateTop()); },
+         [](Windows& w) {
+             w.top.ShowWindow(SW_SHOW);
+             Pump();
+         },
+         {"top WM_QUERYNEWPALETTE", "top WM_SETFOCUS", "pump", "top WM_PAINT", "top WM_ERASEBKGND"}},
         {"showing a shown window again sends nothing", ShowTop,
          [](Windows& w) {
              w.top.ShowWindow(SW_SHOW);
@@ -277,7 +269,7 @@ TEST(WindowMessageOrder, FocusAndDestroying)
 TEST(WindowMessageOrder, TheLoopTakesPostedThenInputThenPaintsThenTimers)
 {
     // Timers long enough that one falls due only once during a pump.
-    constexpr UINT kPeriod = 100;
+    static constexpr UINT kPeriod = 100;
     RunCases({
         {"sent at once, posted on the pump", ShowTop,
          [](Windows& w) {
@@ -288,11 +280,12 @@ TEST(WindowMessageOrder, TheLoopTakesPostedThenInputThenPaintsThenTimers)
          {"top WM_USER+2", "pump", "top WM_USER+1"}},
         {"posted, input, paint, timer, whatever order they came in", ShowTop,
          [](Windows& w) {
+             toolkit::system::TestClock clock;
              w.top.SetTimer(7, kPeriod, nullptr);
-             SDL_Delay(kPeriod + 10);
+             clock.Advance(std::chrono::milliseconds(kPeriod));
              w.top.Invalidate(FALSE);
-             PushKey(w.top.m_hWnd, SDLK_a);
-             PushKey(w.top.m_hWnd, SDLK_b);
+             PushKey(w.top.m_hWnd, 'A');
+             PushKey(w.top.m_hWnd, 'B');
              w.top.PostMessage(WM_FIRST_PRIVATE);
              w.top.PostMessage(WM_FIRST_PRIVATE + 1);
              Pump();
@@ -307,8 +300,8 @@ TEST(WindowMessageOrder, TheLoopTakesPostedThenInputThenPaintsThenTimers)
                      w.top.PostMessage(WM_FIRST_PRIVATE + 2);
              };
              w.top.Invalidate(FALSE);
-             PushKey(w.top.m_hWnd, SDLK_a);
-             PushKey(w.top.m_hWnd, SDLK_b);
+             PushKey(w.top.m_hWnd, 'A');
+             PushKey(w.top.m_hWnd, 'B');
              Pump();
          },
          {"pump", "top WM_KEYDOWN A", "top WM_USER+3", "top WM_KEYDOWN B", "top WM_PAINT"}},

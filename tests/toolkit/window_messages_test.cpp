@@ -170,6 +170,11 @@ TEST_F(WindowMessages, LoopOrderIsPostedInputPaintTimer)
 
 TEST_F(WindowMessages, PaintCycleErasesOnRequestAndClipsToTheUpdateRegion)
 {
+    {
+        // The first paint after showing covered the whole window: start from black.
+        CClientDC dc(frame);
+        dc.FillSolidRect(CRect(0, 0, 200, 100), RGB(0, 0, 0));
+    }
     const CRect part(10, 10, 30, 20);
     frame->InvalidateRect(&part, TRUE);
     window->Pump();

@@ -108,7 +108,12 @@ void WaitForWork()
 void PumpPendingMessages()
 {
     MSG msg;
-    while (TakeMessage(&msg, true)) {
+    for (;;) {
+        if (!TakeMessage(&msg, true)) {
+            if (HasPosted())
+                continue; // a display event posted something (a close): take it too
+            return;
+        }
         if (msg.message == WM_QUIT) {
             PostQuitMessage(static_cast<int>(msg.wParam)); // leave it for the loop that owns it
             return;

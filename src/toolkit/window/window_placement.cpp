@@ -22,6 +22,8 @@ BOOL ShowWindow(HWND hwnd, int command)
         return wasVisible;
     }
     if (show) {
+        // A window that comes into view is painted whole, its background first.
+        InvalidateRect(hwnd, nullptr, TRUE);
         TheDisplay().ShowTopLevel(hwnd->native);
         hwnd->back->MarkChanged(hwnd->back->Bounds());
         Activate(hwnd);
