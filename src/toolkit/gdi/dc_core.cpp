@@ -28,7 +28,13 @@ int RegionType(const Region& r)
 {
     if (r.IsEmpty())
         return NULLREGION;
-    return r.Rects().size() == 1 ? SIMPLEREGION : COMPLEXREGION;
+    // The rectangles are disjoint but not always merged: the region is simple when they fill
+    // their bounds exactly.
+    long long area = 0;
+    for (const CRect& piece : r.Rects())
+        area += static_cast<long long>(piece.Width()) * piece.Height();
+    const CRect bounds = r.Bounds();
+    return area == static_cast<long long>(bounds.Width()) * bounds.Height() ? SIMPLEREGION : COMPLEXREGION;
 }
 
 } // namespace
