@@ -19,6 +19,9 @@ trap cleanup EXIT
 fail() {
   echo "FAIL: $*"
   [ -s "$work/out.log" ] && { echo "--- the program said:"; grep -v "^ALSA lib" "$work/out.log" | tail -n 20; }
+  if [ -n "${VESTIBULE_SCREENSHOTS:-}" ] && [ -d "${shots:-}" ]; then
+    mkdir -p "$VESTIBULE_SCREENSHOTS" && cp "$shots"/*.png "$VESTIBULE_SCREENSHOTS/" 2>/dev/null || true
+  fi
   exit 1
 }
 
@@ -71,6 +74,33 @@ expect_button() { # shot strip
   [ "$differ" = 0 ] || fail "$1: the button is not $2 ($differ pixels differ)"
   echo "  $1: the $2 button"
 }
+# Whether the button at the shared place is the strip's normal frame (quietly).
+button_is() { # shot strip
+  local frame h
+  frame=$(( $(identify -format '%w' "WH_Data/$2.bmp") / 3 ))
+  h=$(identify -format '%h' "WH_Data/$2.bmp")
+  convert "WH_Data/$2.bmp" -crop "${frame}x${h}+0+0" +repage "$work/expected.png"
+  convert "$shots/$1.png" -crop "${frame}x${h}+$((ox + 254))+$((oy + 305))" +repage "$work/seen.png"
+  [ "$(compare -metric AE "$work/expected.png" "$work/seen.png" null: 2>&1 || true)" = 0 ]
+}
+# Takes screenshots named $1 until `check $1` passes, for at most 10 s: a loaded machine may take
+# longer than usual to glide and repaint. The expectations that follow report what is wrong when
+# it never passes.
+settle_on() { # shot check...
+  local name=$1; shift
+  for _ in $(seq 1 50); do
+    shot "$name"
+    "$@" "$name" && return 0
+    sleep 0.2
+  done
+  return 0
+}
+menu_shows() { # shot: the title, the selected caption and Install
+  [ "$(title_pixels "$1")" -ge 200 ] && [ "$(red_pixels "$1")" -ge 100 ] && button_is "$1" Install
+}
+entry_shows() { # shot strip: a selected entry with its info text and its button
+  [ "$(red_pixels "$2")" -ge 100 ] && [ "$(dark_info_pixels "$2")" -ge 300 ] && button_is "$2" "$1"
+}
 wait_for() { # seconds condition...
   local limit=$1; shift
   for _ in $(seq 1 $((limit * 10))); do "$@" && return 0; sleep 0.1; done
@@ -110,8 +140,7 @@ expect_picture 2-intro
 
 # 3. A click opens the menu: the title, the first entry (a caption) in red, its info, Install.
 xdotool mousemove 400 300 click 1 mousemove 2 2
-sleep 0.8
-shot 3-menu
+settle_on 3-menu menu_shows
 echo "screen 3: the menu"
 expect_border 3-menu
 expect_picture 3-menu
@@ -119,11 +148,11 @@ expect_at_least "title pixels in its colour" "$(title_pixels 3-menu)" 200
 expect_at_least "red pixels of the selected name" "$(red_pixels 3-menu)" 100
 expect_button 3-menu Install
 
-# 4. Down twice: Guestbook, a program started at once with the Run button; Enter starts it.
-key Down
-key Down
-sleep 0.8
-shot 4-guestbook
+# 4. The letter G: Guestbook, a program started at once with the Run button; Enter starts it.
+# (One key, one long glide: the info pane follows a paint that comes more than 250 ms after the
+# choice, and a glide cut short by a second key on a slow machine may end before that.)
+key g
+settle_on 4-guestbook entry_shows Run
 echo "screen 3: Guestbook selected"
 expect_at_least "red pixels of the selected name" "$(red_pixels 4-guestbook)" 100
 expect_at_least "dark pixels of the info text" "$(dark_info_pixels 4-guestbook)" 300
@@ -133,12 +162,10 @@ wait_for 10 test -s moonweir-guestbook.log || fail "Guestbook did not run"
 echo "  Guestbook wrote: $(tail -n1 moonweir-guestbook.log)"
 kill -0 "$menu" || fail "the menu closed after a start at once"
 
-# 5. End, then Up: Star Pack Setup, started after the menu has closed, with the Install button.
+# 5. The letter S: Star Pack Setup, started after the menu has closed, with the Install button.
 xdotool mousemove 2 2
-key End
-key Up
-sleep 0.8
-shot 5-starpack
+key s
+settle_on 5-starpack entry_shows Install
 echo "screen 3: Star Pack Setup selected"
 expect_at_least "dark pixels of the info text" "$(dark_info_pixels 5-starpack)" 300
 expect_button 5-starpack Install

@@ -22,6 +22,8 @@ int TraceX11Error(Display* display, XErrorEvent* error)
 
 } // namespace
 
+void SurviveX11ErrorsFromTheStart() { XSetErrorHandler(&TraceX11Error); }
+
 void SurviveX11Errors()
 {
     const char* driver = SDL_GetCurrentVideoDriver();
