@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "app/MainFrm.h"
-#include "tests/support/content_folder.h"
-#include "tests/support/diag_capture.h"
-#include "tests/support/scratch_dir.h"
 #include "tests/app/menu_driver.h"
+#include "tests/fixtures/content_folder.h"
+#include "tests/fixtures/diag_capture.h"
+#include "tests/fixtures/scratch_dir.h"
 #include "toolkit/window/window_api.h"
 
 namespace {

@@ -10,11 +10,11 @@
 
 #include "app/MciWnd.h"
 #include "support/tErrorLog.h"
-#include "tests/support/diag_capture.h"
-#include "tests/support/notice_frame.h"
-#include "tests/support/scratch_dir.h"
-#include "tests/support/test_window.h"
-#include "tests/support/video_writer.h"
+#include "tests/fixtures/diag_capture.h"
+#include "tests/fixtures/notice_frame.h"
+#include "tests/fixtures/scratch_dir.h"
+#include "tests/fixtures/test_window.h"
+#include "tests/fixtures/video_writer.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 #include "app/MainFrm.h"
 #include "support/tRegistry.h"
 #include "tests/app/menu_driver.h"
-#include "tests/support/content_folder.h"
-#include "tests/support/diag_capture.h"
-#include "tests/support/scratch_dir.h"
-#include "tests/support/wav_writer.h"
+#include "tests/fixtures/content_folder.h"
+#include "tests/fixtures/diag_capture.h"
+#include "tests/fixtures/scratch_dir.h"
+#include "tests/fixtures/wav_writer.h"
 
 namespace {
 

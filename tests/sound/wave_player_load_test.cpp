@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/fixtures/audio_capture.h"
+#include "tests/fixtures/wav_writer.h"
 #include "tests/sound/player_probe.h"
-#include "tests/support/audio_capture.h"
-#include "tests/support/wav_writer.h"
 
 extern char** environ;
 

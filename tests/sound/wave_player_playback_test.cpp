@@ -9,9 +9,9 @@
 #include <memory>
 #include <thread>
 
+#include "tests/fixtures/audio_capture.h"
+#include "tests/fixtures/wav_writer.h"
 #include "tests/sound/player_probe.h"
-#include "tests/support/audio_capture.h"
-#include "tests/support/wav_writer.h"
 
 namespace {
 

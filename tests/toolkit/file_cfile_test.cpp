@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/bmp_writer.h"
-#include "tests/support/scratch_dir.h"
+#include "tests/fixtures/bmp_writer.h"
+#include "tests/fixtures/scratch_dir.h"
 #include "toolkit/system/file.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/scratch_dir.h"
+#include "tests/fixtures/scratch_dir.h"
 #include "toolkit/system/diag.h"
 #include "toolkit/system/file_dialog.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "tests/support/test_window.h"
+#include "tests/fixtures/test_window.h"
 #include "toolkit/gdi/cdc.h"
 #include "toolkit/gdi/dib.h"
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/support/list_writer.h"
-#include "tests/support/scratch_dir.h"
+#include "tests/fixtures/list_writer.h"
+#include "tests/fixtures/scratch_dir.h"
 #include "toolkit/system/profile.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/support/wav_writer.h"
+#include "tests/fixtures/wav_writer.h"
 #include "toolkit/media/riff.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "tests/support/test_window.h"
+#include "tests/fixtures/test_window.h"
 #include "tests/toolkit/text_canvas.h"
 #include "toolkit/window/afxwin.h"
 

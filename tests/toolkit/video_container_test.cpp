@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/list_writer.h"
-#include "tests/support/scratch_dir.h"
-#include "tests/support/video_writer.h"
-#include "tests/support/wav_writer.h"
+#include "tests/fixtures/list_writer.h"
+#include "tests/fixtures/scratch_dir.h"
+#include "tests/fixtures/video_writer.h"
+#include "tests/fixtures/wav_writer.h"
 #include "toolkit/media/video_file.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "tests/support/diag_capture.h"
-#include "tests/support/scratch_dir.h"
+#include "tests/fixtures/diag_capture.h"
+#include "tests/fixtures/scratch_dir.h"
 #include "tests/toolkit/video_test_support.h"
 
 namespace {

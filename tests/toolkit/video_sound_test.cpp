@@ -4,7 +4,7 @@
 
 #include <sys/stat.h>
 
-#include "tests/support/audio_capture.h"
+#include "tests/fixtures/audio_capture.h"
 #include "tests/toolkit/video_test_support.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <optional>
 #include <vector>
 
-#include "tests/support/notice_frame.h"
-#include "tests/support/test_window.h"
-#include "tests/support/video_writer.h"
+#include "tests/fixtures/notice_frame.h"
+#include "tests/fixtures/test_window.h"
+#include "tests/fixtures/video_writer.h"
 #include "toolkit/media/mciwnd.h"
 #include "toolkit/window/window_api.h"
 

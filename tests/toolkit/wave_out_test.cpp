@@ -7,8 +7,8 @@
 #include <cstring>
 #include <thread>
 
-#include "tests/support/audio_capture.h"
-#include "tests/support/wav_writer.h"
+#include "tests/fixtures/audio_capture.h"
+#include "tests/fixtures/wav_writer.h"
 #include "toolkit/media/wave_out.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/test_window.h"
+#include "tests/fixtures/test_window.h"
 #include "toolkit/window/afxwin.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "sound/tWavePlayer.h"
-#include "tests/support/audio_capture.h"
-#include "tests/support/wav_writer.h"
+#include "tests/fixtures/audio_capture.h"
+#include "tests/fixtures/wav_writer.h"
 #include "tests/widgets/recording_look.h"
 #include "widgets/tPressButton.h"
 #include "widgets/tPushButton.h"
