@@ -7,7 +7,7 @@
 
 #include "support/tAssume.h"
 #include "support/tErrorLog.h"
-#include "tests/support_tests/support_test_util.h"
+#include "tests/support/support_test_util.h"
 #include "toolkit/system/last_error.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "support/tRegistry.h"
-#include "tests/support_tests/support_test_util.h"
+#include "tests/support/support_test_util.h"
 #include "toolkit/system/registry.h"
 
 namespace {
