@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "support/tErrorLog.h"
-#include "tests/toolkit/registry_test_util.h"
+#include "tests/toolkit/system/registry_test_util.h"
 #include "toolkit/system/diag.h"
 
 namespace support_test {

@@ -6,7 +6,7 @@
 
 #include "tests/fixtures/diag_capture.h"
 #include "tests/fixtures/scratch_dir.h"
-#include "tests/toolkit/video_test_support.h"
+#include "tests/toolkit/media/video_test_support.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Fonts: the face fontconfig resolves, the sizes and metrics a description gives, cp1252 glyphs.
 #include <gtest/gtest.h>
 
-#include "tests/toolkit/text_canvas.h"
+#include "tests/toolkit/gdi/text_canvas.h"
 #include "toolkit/gdi/font_engine.h"
 
 using texttest::Arial;

@@ -1,9 +1,11 @@
+// Platform paths to POSIX paths: backslashes, drive letters, and components matched without regard
+// to case, from the root or from the current directory.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "system_test_support.h"
+#include "tests/toolkit/system/system_test_support.h"
 #include "toolkit/system/path.h"
 
 using system_test::ScopedCurrentDirectory;

@@ -1,3 +1,5 @@
+// The running-copy check on a real X server (Xvfb): another client's top-level window found by its
+// exact title, through either title property, inside a window manager's frame or its client list.
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
@@ -15,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "system_test_support.h"
+#include "tests/toolkit/system/system_test_support.h"
 #include "toolkit/system/running_copy.h"
 
 extern char** environ;

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "tests/fixtures/test_window.h"
-#include "tests/toolkit/text_canvas.h"
+#include "tests/toolkit/gdi/text_canvas.h"
 #include "toolkit/window/afxwin.h"
 
 using texttest::Arial;

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "tests/toolkit/registry_test_util.h"
+#include "tests/toolkit/system/registry_test_util.h"
 #include "toolkit/system/environment.h"
 #include "toolkit/system/last_error.h"
 

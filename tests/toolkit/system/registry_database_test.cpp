@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/toolkit/registry_test_util.h"
+#include "tests/toolkit/system/registry_test_util.h"
 #include "toolkit/system/registry.h"
 
 namespace {

@@ -1,3 +1,5 @@
+// The command line split into arguments by the platform's quote and backslash rules, and the program
+// names tried for its first word.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,5 @@
+// The running-copy lock without a display: a title held by another process is seen until it is
+// released or its holder dies; programs started by the holder do not keep it.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -6,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "system_test_support.h"
+#include "tests/toolkit/system/system_test_support.h"
 #include "toolkit/system/process.h"
 #include "toolkit/system/running_copy.h"
 

@@ -1,3 +1,5 @@
+// WinExec: the started program's arguments, folder and environment, programs found without regard
+// to case, shell characters never interpreted, no waiting and no zombies, Windows programs via wine.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -9,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "system_test_support.h"
+#include "tests/toolkit/system/system_test_support.h"
 #include "toolkit/system/process.h"
 
 using namespace system_test;

@@ -2,7 +2,7 @@
 // stopped-mode notice to its parent after the last picture.
 #include <gtest/gtest.h>
 
-#include "tests/toolkit/video_test_support.h"
+#include "tests/toolkit/media/video_test_support.h"
 
 namespace {
 
