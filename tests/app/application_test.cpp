@@ -4,15 +4,15 @@
 
 #include <SDL.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "app/MainFrm.h"
 #include "app/Vestibule.h"
+#include "tests/fixtures/scratch_dir.h"
+#include "tests/fixtures/wait_until.h"
 #include "toolkit/system/running_copy.h"
 #include "toolkit/window/window_record.h"
 
@@ -73,8 +73,8 @@ TEST(Application, ASecondCopyEndsSilentlyAndStartsNothing)
 TEST(Application, TheDeferredStartRunsOnlyAfterTheWindowHasGone)
 {
     ScreenSize screen(800, 600);
-    const fs::path folder = fs::temp_directory_path() / ("vestibule-app-" + std::to_string(getpid()));
-    fs::create_directories(folder);
+    const fixtures::ScratchDir dir;
+    const fs::path folder = dir.Path();
     const fs::path marker = folder / "marker";
     // The started script tells whether the running copy's lock is still held when it runs.
     {
@@ -95,14 +95,12 @@ TEST(Application, TheDeferredStartRunsOnlyAfterTheWindowHasGone)
     EXPECT_EQ(app.m_pMainWnd, nullptr);
 
     std::string seen;
-    for (int i = 0; i < 100 && seen.empty(); ++i) {
+    fixtures::WaitUntil([&] {
         std::ifstream in(marker);
         std::getline(in, seen);
-        if (seen.empty())
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+        return !seen.empty();
+    });
     EXPECT_EQ(seen, "gone");
-    fs::remove_all(folder);
 }
 
 TEST(Application, LeavingWithoutAChoiceStartsNothing)

@@ -17,8 +17,11 @@
 #include "app/Vestibule.h"
 #include "support/tRegistry.h"
 #include "tests/fixtures/audio_capture.h"
+#include "tests/fixtures/current_directory.h"
+#include "tests/fixtures/scoped_env.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/fixtures/screen_content.h"
+#include "tests/fixtures/wait_until.h"
 #include "toolkit/gdi/surface.h"
 #include "toolkit/window/window_record.h"
 

@@ -5,14 +5,15 @@
 #include <filesystem>
 
 #include "support/tRegistry.h"
+#include "tests/fixtures/child_process.h"
 #include "tests/support/support_test_util.h"
 #include "toolkit/system/registry.h"
 
 namespace {
 
-using registry_test::StartChild;
-using registry_test::WaitChild;
-using registry_test::WriteFile;
+using fixtures::StartChild;
+using fixtures::WaitChild;
+using fixtures::WriteTextFile;
 using support_test::SupportTest;
 
 constexpr const char* kKey = "Software\\Moonweir\\IntroAnim\\1.00.000";
@@ -212,10 +213,10 @@ TEST_F(RegistryKey, EmptyKeyNameReportsTheAssumptionBeforeOpening)
 
 TEST_F(RegistryKey, UnusableDatabaseMakesEveryReadAndWriteFail)
 {
-    WriteFile(m_Dir / "plainfile", "x");
-    WriteFile(m_Dir / "damaged.sqlite", std::string(4096, '\x5a'));
+    WriteTextFile(m_Dir / "plainfile", "x");
+    WriteTextFile(m_Dir / "damaged.sqlite", std::string(4096, '\x5a'));
     for (const std::string& path : {m_Dir / "plainfile/vestibule/registry.sqlite", m_Dir / "damaged.sqlite"}) {
-        registry_test::ScopedEnv env("VESTIBULE_REGISTRY", path.c_str());
+        fixtures::ScopedEnv env("VESTIBULE_REGISTRY", path.c_str());
         tInspectableRegistry registry;
         registry.SetMainKeyName(kKey);
         EXPECT_FALSE(registry.Open()) << path;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/fixtures/scratch_dir.h"
 #include "tests/fixtures/wav_writer.h"
 #include "toolkit/media/riff.h"
 
@@ -15,23 +16,15 @@ using fixtures::WavBuilder;
 
 class RiffReader : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_Dir = std::filesystem::temp_directory_path() /
-                ("riff_reader_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_Dir);
-    }
     void TearDown() override
     {
         if (m_File != nullptr) {
             mmioClose(m_File, 0);
         }
-        std::filesystem::remove_all(m_Dir);
     }
     HMMIO Open(const Bytes& bytes, const std::string& name = "test.wav")
     {
-        const std::string path = (m_Dir / name).string();
+        const std::string path = m_Dir / name;
         EXPECT_TRUE(fixtures::WriteFile(path, bytes));
         m_File = mmioOpen(path.c_str(), nullptr, MMIO_ALLOCBUF);
         return m_File;
@@ -44,7 +37,7 @@ protected:
         return text;
     }
 
-    std::filesystem::path m_Dir;
+    fixtures::ScratchDir m_Dir;
     HMMIO m_File = nullptr;
 };
 
@@ -191,8 +184,8 @@ TEST_F(RiffReader, OpenFailsForMissingFilesAndInfoBlocks)
 TEST_F(RiffReader, OpensBackslashPathsWithoutRegardToCase)
 {
     std::filesystem::create_directories(m_Dir / "WH_Data");
-    ASSERT_TRUE(fixtures::WriteFile((m_Dir / "WH_Data" / "Intro.WAV").string(), WavBuilder().Build()));
-    const std::string name = m_Dir.string() + "\\wh_data\\intro.wav";
+    ASSERT_TRUE(fixtures::WriteFile(m_Dir / "WH_Data/Intro.WAV", WavBuilder().Build()));
+    const std::string name = m_Dir.Path() + "\\wh_data\\intro.wav";
     m_File = mmioOpen(name.c_str(), nullptr, MMIO_ALLOCBUF);
     ASSERT_NE(m_File, nullptr);
     MMCKINFO riff;

@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "tests/fixtures/audio_capture.h"
+#include "tests/fixtures/scoped_env.h"
+#include "tests/fixtures/wait_until.h"
 #include "tests/fixtures/wav_writer.h"
 #include "toolkit/media/wave_out.h"
 

@@ -6,18 +6,11 @@
 #include <vector>
 
 #include "tests/fixtures/bmp_writer.h"
+#include "tests/fixtures/platform_path.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "toolkit/system/file.h"
 
 namespace {
-
-std::string Backslashed(std::string path)
-{
-    for (char& c : path)
-        if (c == '/')
-            c = '\\';
-    return path;
-}
 
 fixtures::Bytes Counting(size_t n)
 {
@@ -40,7 +33,7 @@ protected:
 TEST_F(CFileTest, OpensABackslashPathWithoutRegardToCase)
 {
     CFile file;
-    ASSERT_TRUE(file.Open(Backslashed(dir.Path() + "/PICTURES/intro.bmp").c_str(), CFile::modeRead | CFile::shareDenyWrite));
+    ASSERT_TRUE(file.Open(fixtures::WithBackslashes(dir.Path() + "/PICTURES/intro.bmp").c_str(), CFile::modeRead | CFile::shareDenyWrite));
     EXPECT_TRUE(file.IsOpen());
     EXPECT_EQ(file.GetLength(), 100u);
     EXPECT_EQ(std::string(file.GetPosixPath()), dir.Path() + "/Pictures/Intro.BMP");

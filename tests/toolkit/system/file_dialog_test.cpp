@@ -10,25 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/fixtures/scoped_env.h"
 #include "tests/fixtures/scratch_dir.h"
+#include "tests/toolkit/system/system_test_support.h"
 #include "toolkit/system/diag.h"
 #include "toolkit/system/file_dialog.h"
 
 namespace {
 
 constexpr const char* kPictureFilter = "Image files (*.DIB, *.BMP)|*.DIB;*.BMP|All files (*.*)|*.*||";
-
-class ScopedPath {
-public:
-    explicit ScopedPath(const std::string& value) : m_Old(std::getenv("PATH") ? std::getenv("PATH") : "")
-    {
-        setenv("PATH", value.c_str(), 1);
-    }
-    ~ScopedPath() { setenv("PATH", m_Old.c_str(), 1); }
-
-private:
-    std::string m_Old;
-};
 
 // A "zenity" that writes each argument on a line of args.txt, prints `answer` and exits with `status`.
 void WriteZenity(const fixtures::ScratchDir& dir, const std::string& answer, int status)
@@ -41,15 +31,6 @@ void WriteZenity(const fixtures::ScratchDir& dir, const std::string& answer, int
     script << "exit " << status << "\n";
     script.close();
     chmod(path.c_str(), 0755);
-}
-
-std::vector<std::string> Lines(const std::string& path)
-{
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 TEST(CFileDialog, FilterBecomesZenityFiltersThatIgnoreCase)
@@ -67,7 +48,7 @@ TEST(CFileDialog, FilterBecomesZenityFiltersThatIgnoreCase)
 TEST(CFileDialog, WithoutZenityEndsAsCancelled)
 {
     fixtures::ScratchDir empty;
-    ScopedPath path(empty.Path());
+    fixtures::ScopedEnv path("PATH", empty.Path());
     CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, kPictureFilter, nullptr);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_TRUE(dialog.GetPathName().IsEmpty());
@@ -79,19 +60,19 @@ TEST(CFileDialog, ReturnsTheFileZenityChose)
     const std::string chosen = dir / "Chosen Picture.bmp";
     std::ofstream(chosen) << "x";
     WriteZenity(dir, chosen, 0);
-    ScopedPath path(dir.Path());
+    fixtures::ScopedEnv path("PATH", dir.Path());
     CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, kPictureFilter, nullptr);
     ASSERT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(std::string(dialog.GetPathName()), chosen);
     EXPECT_EQ(std::string(dialog.GetFileName()), "Chosen Picture.bmp");
     EXPECT_EQ(std::string(dialog.GetFileExt()), "bmp");
-    EXPECT_EQ(Lines(dir / "args.txt"), dialog.ZenityArguments());
+    EXPECT_EQ(system_test::ReadLines(dir / "args.txt"), dialog.ZenityArguments());
 }
 
 TEST(CFileDialog, CancelOrAMissingFileEndsAsCancelled)
 {
     fixtures::ScratchDir dir;
-    ScopedPath path(dir.Path());
+    fixtures::ScopedEnv path("PATH", dir.Path());
     CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, kPictureFilter, nullptr);
 
     WriteZenity(dir, "", 1); // the user pressed Cancel

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "tests/toolkit/system/registry_test_util.h"
+#include "tests/fixtures/scoped_env.h"
 #include "toolkit/system/environment.h"
 #include "toolkit/system/last_error.h"
 
@@ -50,9 +50,9 @@ TEST(LastError, IsKeptPerThreadAndSetFromFailedCalls)
 
 TEST(Environment, VariablesWithThePlatformsConventions)
 {
-    registry_test::ScopedEnv set("VESTIBULE_TEST_VAR", "C:\\Temp");
-    registry_test::ScopedEnv empty("VESTIBULE_TEST_EMPTY", "");
-    registry_test::ScopedEnv unset("VESTIBULE_TEST_UNSET", nullptr);
+    fixtures::ScopedEnv set("VESTIBULE_TEST_VAR", "C:\\Temp");
+    fixtures::ScopedEnv empty("VESTIBULE_TEST_EMPTY", "");
+    fixtures::ScopedEnv unset("VESTIBULE_TEST_UNSET", nullptr);
 
     char buffer[16] = "untouched";
     EXPECT_EQ(GetEnvironmentVariable("VESTIBULE_TEST_VAR", buffer, sizeof buffer), 7u);

@@ -5,12 +5,15 @@
 #include <cstring>
 #include <string>
 
+#include "tests/fixtures/current_directory.h"
+#include "tests/fixtures/platform_path.h"
+#include "tests/fixtures/scratch_dir.h"
 #include "tests/toolkit/system/system_test_support.h"
 #include "toolkit/system/path.h"
 
-using system_test::ScopedCurrentDirectory;
-using system_test::ScratchFolder;
-using system_test::WithBackslashes;
+using fixtures::CurrentDirectory;
+using fixtures::ScratchDir;
+using fixtures::WithBackslashes;
 using system_test::WriteFile;
 using toolkit::system::ToPosixPath;
 
@@ -31,7 +34,7 @@ protected:
         WriteFile(m_Folder / "fOO", "x");
     }
 
-    ScratchFolder m_Folder;
+    ScratchDir m_Folder;
 };
 
 // Relative paths, looked up from the current directory.
@@ -62,7 +65,7 @@ const PathCase kRelativeCases[] = {
 
 TEST_F(PathConversion, RelativeAndRootPathsFollowThePlatformsRules)
 {
-    ScopedCurrentDirectory here(m_Folder.Path());
+    CurrentDirectory here(m_Folder.Path());
     for (const PathCase& c : kRelativeCases)
         EXPECT_EQ(ToPosixPath(c.input), c.expected) << "input: " << c.input;
 }
@@ -70,8 +73,8 @@ TEST_F(PathConversion, RelativeAndRootPathsFollowThePlatformsRules)
 TEST_F(PathConversion, LeadingBackslashOrDriveMeansTheRoot)
 {
     // Looked up from elsewhere: an absolute path doesn't depend on the current directory.
-    ScopedCurrentDirectory elsewhere("/");
-    const std::string folder = WithBackslashes(m_Folder.Path()); // "\tmp\vestibule-test-..."
+    CurrentDirectory elsewhere("/");
+    const std::string folder = WithBackslashes(m_Folder.Path()); // "\tmp\vestibule-..."
     const std::string expected = m_Folder.Path() + "/WH_Data/List.txt";
     EXPECT_EQ(ToPosixPath(folder + "\\wh_data\\list.txt"), expected);
     EXPECT_EQ(ToPosixPath("C:" + folder + "\\wh_data\\list.txt"), expected);
@@ -90,14 +93,14 @@ TEST_F(PathConversion, ComponentsAboveTheFolderAreMatchedWithoutCaseToo)
 
 TEST_F(PathConversion, RelativePathsAreLookedUpFromTheCurrentDirectory)
 {
-    ScopedCurrentDirectory here(m_Folder / "WH_Data");
+    CurrentDirectory here(m_Folder / "WH_Data");
     EXPECT_EQ(ToPosixPath("SUB DIR\\ANIM.avi"), "Sub Dir/Anim.AVI");
     EXPECT_EQ(ToPosixPath("..\\wh_data\\list.txt"), "../WH_Data/List.txt");
 }
 
 TEST_F(PathConversion, CurrentDirectoryFollowsTheBufferRules)
 {
-    ScopedCurrentDirectory here(m_Folder.Path());
+    CurrentDirectory here(m_Folder.Path());
     const std::string cwd = m_Folder.Path();
     const DWORD length = static_cast<DWORD>(cwd.size());
 

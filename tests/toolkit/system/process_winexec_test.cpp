@@ -5,16 +5,28 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/fixtures/current_directory.h"
+#include "tests/fixtures/platform_path.h"
+#include "tests/fixtures/scoped_env.h"
+#include "tests/fixtures/scratch_dir.h"
+#include "tests/fixtures/wait_until.h"
 #include "tests/toolkit/system/system_test_support.h"
 #include "toolkit/system/process.h"
 
 using namespace system_test;
+using fixtures::CurrentDirectory;
+using fixtures::ScopedEnv;
+using fixtures::ScratchDir;
+using fixtures::WaitUntil;
+using fixtures::WithBackslashes;
 
 namespace {
 
@@ -43,12 +55,12 @@ protected:
     // Waits for the program's output and returns its arguments; fails the test when none comes.
     std::vector<std::string> ArgumentsWritten(const std::string& output)
     {
-        EXPECT_TRUE(WaitUntil([&] { return Exists(output); })) << "no output at " << output;
+        EXPECT_TRUE(WaitUntil([&] { return Exists(output); }, kProgramWait)) << "no output at " << output;
         return ReadLines(output);
     }
 
-    ScratchFolder m_Folder;
-    std::optional<ScopedCurrentDirectory> m_Here;
+    ScratchDir m_Folder;
+    std::optional<CurrentDirectory> m_Here;
 };
 
 struct ArgumentsCase {
@@ -115,7 +127,7 @@ TEST_F(WinExecTest, LeadingBackslashMeansTheRoot)
     const std::string output = AddProgram("bin/script.sh", "root");
     const std::string command = WithBackslashes(m_Folder.Path()) + "\\bin\\script.sh from-root";
     ASSERT_EQ(command.front(), '\\');
-    ScopedCurrentDirectory elsewhere("/");
+    CurrentDirectory elsewhere("/");
     EXPECT_GT(WinExec(command.c_str(), SW_SHOW), 31u);
     EXPECT_EQ(ArgumentsWritten(output), (std::vector<std::string>{"from-root"}));
 }
@@ -232,7 +244,7 @@ TEST_F(WinExecTest, LongRunningProgramIsNotWaitedForAndLeavesNoZombie)
     ASSERT_GT(WinExec("long.sh", SW_SHOW), 31u);
     // Had the call waited, the program would have finished by now.
     EXPECT_FALSE(Exists(m_Folder / "finished"));
-    ASSERT_TRUE(WaitUntil([&] { return Exists(m_Folder / "pid"); }));
+    ASSERT_TRUE(WaitUntil([&] { return Exists(m_Folder / "pid"); }, kProgramWait));
     const pid_t pid = static_cast<pid_t>(std::stol(ReadLines(m_Folder / "pid").at(0)));
 
     const char running = ProcessState(pid);
@@ -241,7 +253,7 @@ TEST_F(WinExecTest, LongRunningProgramIsNotWaitedForAndLeavesNoZombie)
     EXPECT_FALSE(Exists(m_Folder / "finished"));
 
     WriteFile(m_Folder / "release", "");
-    ASSERT_TRUE(WaitUntil([&] { return Exists(m_Folder / "finished"); }));
+    ASSERT_TRUE(WaitUntil([&] { return Exists(m_Folder / "finished"); }, kProgramWait));
     // Once it has ended its entry goes away: nobody leaves it a zombie.
     EXPECT_TRUE(WaitUntil([&] { return ProcessState(pid) == 0; }, std::chrono::seconds(5)))
         << "state after exit: " << ProcessState(pid);
@@ -249,7 +261,7 @@ TEST_F(WinExecTest, LongRunningProgramIsNotWaitedForAndLeavesNoZombie)
 
 TEST_F(WinExecTest, ProgramInheritsDirectoryAndEnvironmentButNoOtherDescriptors)
 {
-    ScopedEnvironment variable("VESTIBULE_WINEXEC_PROBE", std::string("probe value"));
+    ScopedEnv variable("VESTIBULE_WINEXEC_PROBE", std::string("probe value"));
     const int leaked = open("/dev/null", O_RDONLY); // no close-on-exec on purpose
     ASSERT_GE(leaked, 3);
     const std::string output = m_Folder / "inherited.txt";
@@ -274,7 +286,7 @@ TEST_F(WinExecTest, WindowsProgramsGoThroughWine)
     const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
 
     {
-        ScopedEnvironment withWine("PATH", m_Folder / "fakebin" + ":" + path);
+        ScopedEnv withWine("PATH", m_Folder / "fakebin" + ":" + path);
         EXPECT_GT(WinExec("games\\setup.exe /s \"C:\\x y\"", SW_SHOW), 31u);
         EXPECT_EQ(ArgumentsWritten(wineOutput), (std::vector<std::string>{"./Games/Setup.EXE", "/s", "C:\\x y"}));
         std::remove(wineOutput.c_str());
@@ -283,7 +295,7 @@ TEST_F(WinExecTest, WindowsProgramsGoThroughWine)
                   (std::vector<std::string>{"start", "/unix", "./Games/install.bat", "go"}));
     }
     {
-        ScopedEnvironment withoutWine("PATH", m_Folder / "emptybin");
+        ScopedEnv withoutWine("PATH", m_Folder / "emptybin");
         EXPECT_EQ(WinExec("games\\setup.exe", SW_SHOW), WINEXEC_BAD_FORMAT);
     }
 }

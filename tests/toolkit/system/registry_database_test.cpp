@@ -9,17 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "tests/toolkit/system/registry_test_util.h"
+#include "tests/fixtures/child_process.h"
+#include "tests/fixtures/scoped_env.h"
+#include "tests/fixtures/scratch_dir.h"
+#include "tests/fixtures/text_file.h"
 #include "toolkit/system/registry.h"
 
 namespace {
 
-using registry_test::ReadFile;
-using registry_test::ScopedEnv;
-using registry_test::StartChild;
-using registry_test::TempDir;
-using registry_test::WaitChild;
-using registry_test::WriteFile;
+using fixtures::ScopedEnv;
+using fixtures::ScratchDir;
+using fixtures::StartChild;
+using fixtures::WaitChild;
 
 LONG CreateKey(const char* path, HKEY* key)
 {
@@ -73,14 +74,14 @@ TEST(RegistryDatabase, PathFollowsTheEnvironment)
 
 TEST(RegistryDatabase, FileAndFoldersAreCreatedOnFirstWrite)
 {
-    TempDir dir;
+    ScratchDir dir;
     ScopedEnv reg("VESTIBULE_REGISTRY", nullptr);
     ScopedEnv state("XDG_STATE_HOME", (dir / "state").c_str());
     ASSERT_EQ(WriteDword("Software\\Moonweir\\IntroAnim\\1.00.000", "last_year", 2024), ERROR_SUCCESS);
-    const std::filesystem::path file = dir.path() / "state" / "vestibule" / "registry.sqlite";
+    const std::filesystem::path file = dir / "state/vestibule/registry.sqlite";
     ASSERT_TRUE(std::filesystem::is_regular_file(file));
     // The folders made for it are private to the user.
-    const auto perms = std::filesystem::status(dir.path() / "state" / "vestibule").permissions();
+    const auto perms = std::filesystem::status(dir / "state/vestibule").permissions();
     EXPECT_EQ(perms & std::filesystem::perms::others_all, std::filesystem::perms::none);
     DWORD year = 0;
     EXPECT_EQ(ReadDword("Software\\Moonweir\\IntroAnim\\1.00.000", "last_year", &year), ERROR_SUCCESS);
@@ -90,8 +91,8 @@ TEST(RegistryDatabase, FileAndFoldersAreCreatedOnFirstWrite)
 // Places where even root cannot make the database. Each gives an error result, never a crash.
 TEST(RegistryDatabase, UnwritablePlacesGiveErrorResults)
 {
-    TempDir dir;
-    WriteFile(dir / "plainfile", "not a folder");
+    ScratchDir dir;
+    fixtures::WriteTextFile(dir / "plainfile", "not a folder");
     std::filesystem::create_directory(dir / "adirectory");
     struct Case {
         std::string path;
@@ -118,15 +119,15 @@ TEST(RegistryDatabase, UnwritablePlacesGiveErrorResults)
 
 TEST(RegistryDatabase, DamagedOrForeignFilesAreRefusedAndLeftAlone)
 {
-    TempDir dir;
+    ScratchDir dir;
     // A file of garbage, a file that is cut short after a real database header, and a valid SQLite
     // database that belongs to someone else.
-    WriteFile(dir / "garbage", std::string(8192, 'x'));
+    fixtures::WriteTextFile(dir / "garbage", std::string(8192, 'x'));
     {
         std::string header = "SQLite format 3";
         header.push_back('\0');
         header += std::string(100, '\xff');
-        WriteFile(dir / "cut", header);
+        fixtures::WriteTextFile(dir / "cut", header);
     }
     {
         sqlite3* db = nullptr;
@@ -136,7 +137,7 @@ TEST(RegistryDatabase, DamagedOrForeignFilesAreRefusedAndLeftAlone)
     }
     for (const char* name : {"garbage", "cut", "foreign"}) {
         const std::string path = dir / name;
-        const std::string before = ReadFile(path);
+        const std::string before = fixtures::ReadTextFile(path);
         ScopedEnv reg("VESTIBULE_REGISTRY", path.c_str());
         HKEY key = reinterpret_cast<HKEY>(1);
         const LONG rc = CreateKey("Software\\Test", &key);
@@ -146,14 +147,14 @@ TEST(RegistryDatabase, DamagedOrForeignFilesAreRefusedAndLeftAlone)
         DWORD value = 42;
         EXPECT_NE(ReadDword("Software\\Test", "v", &value), ERROR_SUCCESS) << name;
         EXPECT_EQ(value, 42u);
-        EXPECT_EQ(ReadFile(path), before) << name << ": the file was changed";
+        EXPECT_EQ(fixtures::ReadTextFile(path), before) << name << ": the file was changed";
     }
     EXPECT_EQ(toolkit::registry::OpenKeyCount(), 0);
 }
 
 TEST(RegistryDatabase, ValuesSurviveTheProcess)
 {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir / "registry.sqlite";
     ScopedEnv reg("VESTIBULE_REGISTRY", path.c_str());
     const pid_t writer = StartChild([] {
@@ -167,7 +168,7 @@ TEST(RegistryDatabase, ValuesSurviveTheProcess)
 
 TEST(RegistryDatabase, TwoProcessesWritingAtOnceLoseNothing)
 {
-    TempDir dir;
+    ScratchDir dir;
     const std::string path = dir / "registry.sqlite";
     ScopedEnv reg("VESTIBULE_REGISTRY", path.c_str());
     constexpr int kWrites = 40;
@@ -201,7 +202,7 @@ TEST(RegistryDatabase, TwoProcessesWritingAtOnceLoseNothing)
 // Released together by one pipe so that their set-ups overlap; several rounds, each on a new file.
 TEST(RegistryDatabase, ProcessesSettingUpANewDatabaseAtOnceAllSucceed)
 {
-    TempDir dir;
+    ScratchDir dir;
     constexpr int kProcesses = 6;
     constexpr int kRounds = 8;
     for (int round = 0; round < kRounds; ++round) {

@@ -6,17 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "tests/toolkit/system/registry_test_util.h"
+#include "tests/fixtures/scoped_env.h"
+#include "tests/fixtures/scratch_dir.h"
 #include "toolkit/system/registry.h"
 
 namespace {
 
-using registry_test::ScopedEnv;
-using registry_test::TempDir;
+using fixtures::ScopedEnv;
+using fixtures::ScratchDir;
 
 class RegistryValues : public ::testing::Test {
 protected:
-    TempDir m_Dir;
+    ScratchDir m_Dir;
     std::string m_DbPath = m_Dir / "registry.sqlite";
     ScopedEnv m_Env{"VESTIBULE_REGISTRY", m_DbPath.c_str()};
 

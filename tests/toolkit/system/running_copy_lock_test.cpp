@@ -8,11 +8,19 @@
 #include <memory>
 #include <string>
 
+#include "tests/fixtures/platform_path.h"
+#include "tests/fixtures/scoped_env.h"
+#include "tests/fixtures/scratch_dir.h"
+#include "tests/fixtures/wait_until.h"
 #include "tests/toolkit/system/system_test_support.h"
 #include "toolkit/system/process.h"
 #include "toolkit/system/running_copy.h"
 
 using namespace system_test;
+using fixtures::ScopedEnv;
+using fixtures::ScratchDir;
+using fixtures::WaitUntil;
+using fixtures::WithBackslashes;
 using toolkit::system::ForeignWindowExists;
 using toolkit::system::TitleLock;
 using toolkit::system::TitleLockPath;
@@ -22,9 +30,9 @@ namespace {
 // Lock-only detection: no display, locks in a folder of this test's own.
 class TitleLockTest : public ::testing::Test {
 protected:
-    ScratchFolder m_Runtime;
-    ScopedEnvironment m_NoDisplay{"DISPLAY", std::nullopt};
-    ScopedEnvironment m_RuntimeDir{"XDG_RUNTIME_DIR", m_Runtime.Path()};
+    ScratchDir m_Runtime;
+    ScopedEnv m_NoDisplay{"DISPLAY", nullptr};
+    ScopedEnv m_RuntimeDir{"XDG_RUNTIME_DIR", m_Runtime.Path()};
 };
 
 // A forked process that obeys one-letter commands over a pipe: 'l' take the lock, 'u' release it,
@@ -173,12 +181,12 @@ TEST_F(TitleLockTest, ProgramsStartedByAHolderDoNotKeepTheLock)
     auto lock = std::make_unique<TitleLock>("Moonweir");
     ASSERT_TRUE(lock->IsHeld());
     ASSERT_GT(WinExec(WithBackslashes(m_Runtime / "wait.sh").c_str(), SW_SHOW), 31u);
-    ASSERT_TRUE(WaitUntil([&] { return Exists(m_Runtime / "started"); }));
+    ASSERT_TRUE(WaitUntil([&] { return Exists(m_Runtime / "started"); }, kProgramWait));
     lock.reset();
     // The started program still runs; had it inherited the lock, the title would still be taken.
     EXPECT_FALSE(SeenFromAnotherProcess("Moonweir"));
     WriteFile(m_Runtime / "release", "");
-    EXPECT_TRUE(WaitUntil([&] { return Exists(m_Runtime / "ended"); }));
+    EXPECT_TRUE(WaitUntil([&] { return Exists(m_Runtime / "ended"); }, kProgramWait));
 }
 
 TEST_F(TitleLockTest, LockFileNameStaysInTheLockFolder)
@@ -194,7 +202,7 @@ TEST_F(TitleLockTest, LockFileNameStaysInTheLockFolder)
 
 TEST_F(TitleLockTest, WithoutRuntimeFolderLocksLiveInAFolderOfThisUser)
 {
-    ScopedEnvironment noRuntime("XDG_RUNTIME_DIR", std::nullopt);
+    ScopedEnv noRuntime("XDG_RUNTIME_DIR", nullptr);
     const std::string title = "Moonweir fallback " + std::to_string(getpid());
     const std::string path = TitleLockPath(title.c_str());
     EXPECT_EQ(path.rfind("/tmp/vestibule-" + std::to_string(getuid()) + "/", 0), 0u) << path;

@@ -14,15 +14,20 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "tests/fixtures/scoped_env.h"
+#include "tests/fixtures/scratch_dir.h"
 #include "tests/toolkit/system/system_test_support.h"
 #include "toolkit/system/running_copy.h"
 
 extern char** environ;
 
 using namespace system_test;
+using fixtures::ScopedEnv;
+using fixtures::ScratchDir;
 using toolkit::system::ForeignWindowExists;
 
 namespace {
@@ -117,9 +122,9 @@ protected:
     }
 
     static XvfbServer* s_Server;
-    ScratchFolder m_Runtime; // no lock of any other test counts here
-    ScopedEnvironment m_RuntimeDir{"XDG_RUNTIME_DIR", m_Runtime.Path()};
-    std::optional<ScopedEnvironment> m_DisplayVariable;
+    ScratchDir m_Runtime; // no lock of any other test counts here
+    ScopedEnv m_RuntimeDir{"XDG_RUNTIME_DIR", m_Runtime.Path()};
+    std::optional<ScopedEnv> m_DisplayVariable;
     Display* m_X = nullptr;
     Window m_Root = 0;
 };
@@ -218,7 +223,7 @@ TEST_F(ForeignWindowTest, NoDisplayMeansNoWindowAndNoFailure)
     XStoreName(m_X, w, "Moonweir");
     XSync(m_X, False);
     {
-        ScopedEnvironment none("DISPLAY", std::nullopt);
+        ScopedEnv none("DISPLAY", nullptr);
         EXPECT_FALSE(ForeignWindowExists("Moonweir"));
     }
     {
@@ -226,7 +231,7 @@ TEST_F(ForeignWindowTest, NoDisplayMeansNoWindowAndNoFailure)
         int n = 900;
         while (Exists("/tmp/.X11-unix/X" + std::to_string(n)))
             ++n;
-        ScopedEnvironment dead("DISPLAY", ":" + std::to_string(n));
+        ScopedEnv dead("DISPLAY", ":" + std::to_string(n));
         EXPECT_FALSE(ForeignWindowExists("Moonweir"));
     }
     EXPECT_TRUE(ForeignWindowExists("Moonweir"));
