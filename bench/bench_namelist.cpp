@@ -8,10 +8,10 @@
 #include "image/tDib.h"
 #include "image/tDibPal.h"
 #include "namelist/tNameList.h"
-#include "tests/support/bmp_writer.h"
-#include "tests/support/list_writer.h"
-#include "tests/support/scratch_dir.h"
-#include "tests/support/test_window.h"
+#include "tests/fixtures/bmp_writer.h"
+#include "tests/fixtures/list_writer.h"
+#include "tests/fixtures/scratch_dir.h"
+#include "tests/fixtures/test_window.h"
 #include "toolkit/window/afxwin.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "image/tDib.h"
-#include "tests/support/bmp_writer.h"
-#include "tests/support/scratch_dir.h"
-#include "tests/support/test_window.h"
+#include "tests/fixtures/bmp_writer.h"
+#include "tests/fixtures/scratch_dir.h"
+#include "tests/fixtures/test_window.h"
 #include "toolkit/gdi/cdc.h"
 
 namespace {

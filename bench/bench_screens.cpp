@@ -16,9 +16,10 @@
 #include "app/MainFrm.h"
 #include "app/Vestibule.h"
 #include "support/tRegistry.h"
-#include "tests/support/audio_capture.h"
-#include "tests/support/screen_content.h"
-#include "tests/support/scratch_dir.h"
+#include "tests/fixtures/current_directory.h"
+#include "tests/fixtures/scoped_env.h"
+#include "tests/fixtures/scratch_dir.h"
+#include "tests/fixtures/screen_content.h"
 #include "toolkit/window/window_testing.h"
 #include "toolkit/window/window_api.h"
 

@@ -12,7 +12,7 @@ extern "C" {
 #include <libavutil/frame.h>
 }
 
-#include "tests/support/video_writer.h"
+#include "tests/fixtures/video_writer.h"
 #include "toolkit/media/video_file.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "sound/tWavePlayer.h"
-#include "tests/support/wav_writer.h"
+#include "tests/fixtures/wav_writer.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/bmp_writer.h"
-#include "tests/support/list_writer.h"
-#include "tests/support/video_writer.h"
-#include "tests/support/wav_writer.h"
+#include "tests/fixtures/bmp_writer.h"
+#include "tests/fixtures/list_writer.h"
+#include "tests/fixtures/video_writer.h"
+#include "tests/fixtures/wav_writer.h"
 
 namespace fs = std::filesystem;
 using fixtures::Bytes;

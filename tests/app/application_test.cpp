@@ -4,15 +4,16 @@
 
 #include <SDL.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "app/MainFrm.h"
 #include "app/Vestibule.h"
+#include "tests/app/screens_harness.h"
+#include "tests/fixtures/scratch_dir.h"
+#include "tests/fixtures/wait_until.h"
 #include "toolkit/window/window_testing.h"
 #include "toolkit/system/running_copy.h"
 
@@ -20,10 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ScreenSize {
-    ScreenSize(int w, int h) { toolkit::window::SetScreenSizeOverride(w, h); }
-    ~ScreenSize() { toolkit::window::SetScreenSizeOverride(0, 0); }
-};
+using screens::ScreenSizeOverride;
 
 TEST(MainFrameArea, OriginIsCentredWithTruncatingDivision)
 {
@@ -31,14 +29,14 @@ TEST(MainFrameArea, OriginIsCentredWithTruncatingDivision)
     for (const Case& c : std::vector<Case>{{800, 600, 80, 60}, {1024, 768, 192, 144}, {641, 481, 0, 0},
                                            {640, 480, 0, 0}, {600, 400, -20, -40}, {639, 479, 0, 0},
                                            {1920, 1080, 640, 300}}) {
-        ScreenSize screen(c.width, c.height);
+        ScreenSizeOverride screen(c.width, c.height);
         EXPECT_EQ(CMainFrame::GetAreaOrigin(), CPoint(c.x, c.y)) << c.width << "x" << c.height;
     }
 }
 
 TEST(MainFrameWindow, BorderlessScreenSizedAndTitled)
 {
-    ScreenSize screen(800, 600);
+    ScreenSizeOverride screen(800, 600);
     CWinApp app;
     auto* frame = new CMainFrame;
     ASSERT_NE(frame->m_hWnd, nullptr);
@@ -57,7 +55,7 @@ TEST(MainFrameWindow, BorderlessScreenSizedAndTitled)
 
 TEST(Application, ASecondCopyEndsSilentlyAndStartsNothing)
 {
-    ScreenSize screen(800, 600);
+    ScreenSizeOverride screen(800, 600);
     CWinApp first;
     auto* running = new CMainFrame;
     {
@@ -71,9 +69,9 @@ TEST(Application, ASecondCopyEndsSilentlyAndStartsNothing)
 
 TEST(Application, TheDeferredStartRunsOnlyAfterTheWindowHasGone)
 {
-    ScreenSize screen(800, 600);
-    const fs::path folder = fs::temp_directory_path() / ("vestibule-app-" + std::to_string(getpid()));
-    fs::create_directories(folder);
+    ScreenSizeOverride screen(800, 600);
+    const fixtures::ScratchDir dir;
+    const fs::path folder = dir.Path();
     const fs::path marker = folder / "marker";
     // The started script tells whether the running copy's lock is still held when it runs.
     {
@@ -94,19 +92,17 @@ TEST(Application, TheDeferredStartRunsOnlyAfterTheWindowHasGone)
     EXPECT_EQ(app.m_pMainWnd, nullptr);
 
     std::string seen;
-    for (int i = 0; i < 100 && seen.empty(); ++i) {
+    fixtures::WaitUntil([&] {
         std::ifstream in(marker);
         std::getline(in, seen);
-        if (seen.empty())
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+        return !seen.empty();
+    });
     EXPECT_EQ(seen, "gone");
-    fs::remove_all(folder);
 }
 
 TEST(Application, LeavingWithoutAChoiceStartsNothing)
 {
-    ScreenSize screen(800, 600);
+    ScreenSizeOverride screen(800, 600);
     CVestibuleApp app;
     ASSERT_TRUE(app.InitInstance());
     app.m_pMainWnd->PostMessage(WM_CLOSE);

@@ -15,17 +15,21 @@
 #include <vector>
 
 #include "app/MainFrm.h"
-#include "tests/support/content_folder.h"
-#include "tests/support/diag_capture.h"
-#include "tests/support/scratch_dir.h"
-#include "tests/app/menu_driver.h"
+#include "tests/app/screens_harness.h"
+#include "tests/fixtures/content_folder.h"
+#include "tests/fixtures/diag_capture.h"
+#include "tests/fixtures/scratch_dir.h"
 #include "toolkit/window/window_testing.h"
 #include "toolkit/window/window_api.h"
 
 namespace {
 
 using fixtures::Damage;
-using namespace menu_driver;
+using screens::InFolder;
+using screens::PumpUntil;
+using screens::PushClick;
+using screens::PushKey;
+using screens::ScreenSizeOverride;
 
 bool IsPicture(const std::string& name) { return name.size() > 4 && name.substr(name.size() - 4) == ".bmp"; }
 
@@ -72,7 +76,7 @@ class ContentFaults : public ::testing::TestWithParam<FaultCase> {};
 TEST_P(ContentFaults, TheMenuComesUpWithTheDefinedMessagesAndEscapeCloses)
 {
     const FaultCase& c = GetParam();
-    ScreenSize screen(800, 600);
+    ScreenSizeOverride screen(800, 600);
     fixtures::ScratchDir dir;
     ASSERT_TRUE(fixtures::WriteContentFolder(dir.Path()));
     ASSERT_TRUE(fixtures::DamageContentFile(dir.Path(), c.file, c.damage));
@@ -119,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(EveryFileEveryDamage, ContentFaults, ::testing::ValuesI
 // The undamaged folder is the baseline: no box at all.
 TEST(ContentFaultsBaseline, ACompleteFolderShowsNoMessage)
 {
-    ScreenSize screen(800, 600);
+    ScreenSizeOverride screen(800, 600);
     fixtures::ScratchDir dir;
     ASSERT_TRUE(fixtures::WriteContentFolder(dir.Path()));
     InFolder inFolder(dir.Path());

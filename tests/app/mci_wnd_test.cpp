@@ -10,11 +10,12 @@
 
 #include "app/MciWnd.h"
 #include "support/tErrorLog.h"
-#include "tests/support/diag_capture.h"
-#include "tests/support/notice_frame.h"
-#include "tests/support/scratch_dir.h"
-#include "tests/support/test_window.h"
-#include "tests/support/video_writer.h"
+#include "tests/fixtures/diag_capture.h"
+#include "tests/fixtures/notice_frame.h"
+#include "tests/fixtures/platform_path.h"
+#include "tests/fixtures/scratch_dir.h"
+#include "tests/fixtures/test_window.h"
+#include "tests/fixtures/video_writer.h"
 #include "toolkit/window/window_testing.h"
 
 namespace {
@@ -32,14 +33,6 @@ std::string IntroVideo()
     spec.codec = "msvideo1";
     spec.frames = fixtures::CyclingFrames(5);
     return fixtures::CachedVideo(spec);
-}
-
-std::string WithBackslashes(std::string path)
-{
-    for (char& c : path)
-        if (c == '/')
-            c = '\\';
-    return path;
 }
 
 void PumpUntilStopped(const fixtures::NoticeFrame& frame, std::chrono::milliseconds limit = std::chrono::milliseconds(10000))
@@ -99,7 +92,7 @@ TEST_F(MciWndTest, CreateAttachesInFrontOfTheControlsOwnProcedure)
 {
     const std::string path = IntroVideo();
     ASSERT_FALSE(path.empty());
-    ASSERT_TRUE(m_Video.Create(m_Frame, kIntroStyle, WithBackslashes(path).c_str()));
+    ASSERT_TRUE(m_Video.Create(m_Frame, kIntroStyle, fixtures::WithBackslashes(path).c_str()));
     EXPECT_EQ(CWnd::FromHandle(m_Video.m_hWnd), &m_Video);
     EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtr(m_Video.m_hWnd, GWLP_WNDPROC)), &AfxWndProc);
     WNDPROC super = *m_Video.GetSuperWndProcAddr();
@@ -242,7 +235,7 @@ TEST_P(MciWndUnplayableTest, IsLoggedAndEndsTheVideoScreenOnce)
             if (n.window == video.m_hWnd && n.mode == MCI_MODE_STOP)
                 video.DestroyWindow();
         };
-        ASSERT_TRUE(video.Create(frame, kIntroStyle, WithBackslashes(path).c_str()));
+        ASSERT_TRUE(video.Create(frame, kIntroStyle, fixtures::WithBackslashes(path).c_str()));
         EXPECT_EQ(video.GetDeviceID(), 0u);
         video.Play();
         EXPECT_EQ(frame->Count(MCI_MODE_STOP), 0) << "the stop comes after Play has returned";

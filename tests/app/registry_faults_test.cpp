@@ -16,15 +16,20 @@
 
 #include "app/MainFrm.h"
 #include "support/tRegistry.h"
-#include "tests/app/menu_driver.h"
-#include "tests/support/content_folder.h"
-#include "tests/support/diag_capture.h"
-#include "tests/support/scratch_dir.h"
-#include "tests/support/wav_writer.h"
+#include "tests/app/screens_harness.h"
+#include "tests/fixtures/content_folder.h"
+#include "tests/fixtures/diag_capture.h"
+#include "tests/fixtures/scratch_dir.h"
+#include "tests/fixtures/wav_writer.h"
 
 namespace {
 
-using namespace menu_driver;
+using screens::Clock;
+using screens::InFolder;
+using screens::PumpUntil;
+using screens::PushClick;
+using screens::PushKey;
+using screens::ScreenSizeOverride;
 
 // One start of the program: the screen it starts on; it then goes to the menu and closes on Escape.
 int StartOnce()
@@ -76,7 +81,7 @@ private:
 
 TEST(RegistryFaults, AHealthyRegistryPlaysTheVideoOncePerDay)
 {
-    ScreenSize screen(800, 600);
+    ScreenSizeOverride screen(800, 600);
     fixtures::ScratchDir dir;
     ASSERT_TRUE(fixtures::WriteContentFolder(dir.Path()));
     InFolder inFolder(dir.Path());
@@ -92,7 +97,7 @@ struct BadPlace {
 
 TEST(RegistryFaults, AnUnusableRegistryPlaysTheVideoOnEveryStartAndIsLeftAlone)
 {
-    ScreenSize screen(800, 600);
+    ScreenSizeOverride screen(800, 600);
     const std::vector<BadPlace> places = {
         {"a file where its folder must be",
          [](const fixtures::ScratchDir& d) {
@@ -134,7 +139,7 @@ TEST(RegistryFaults, AnUnusableRegistryPlaysTheVideoOnEveryStartAndIsLeftAlone)
 
 TEST(RegistryFaults, WithNoRoomToWriteTheVideoPlaysOnEveryStartAndTheFileIsUnchanged)
 {
-    ScreenSize screen(800, 600);
+    ScreenSizeOverride screen(800, 600);
     fixtures::ScratchDir dir;
     ASSERT_TRUE(fixtures::WriteContentFolder(dir.Path()));
     InFolder inFolder(dir.Path());
@@ -163,7 +168,7 @@ TEST(RegistryFaults, WithNoRoomToWriteTheVideoPlaysOnEveryStartAndTheFileIsUncha
 
 TEST(RegistryFaults, ALockHeldByAnotherConnectionDoesNotStopTheProgramNorLoseTheValues)
 {
-    ScreenSize screen(800, 600);
+    ScreenSizeOverride screen(800, 600);
     fixtures::ScratchDir dir;
     ASSERT_TRUE(fixtures::WriteContentFolder(dir.Path()));
     InFolder inFolder(dir.Path());

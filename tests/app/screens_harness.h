@@ -1,6 +1,10 @@
-// The main window on a content folder made by the test: its own registry database, its own running-
-// copy folder, the content folder as the current directory, a screen of a chosen size, and the
-// application object that creates, shows and ends the window the way the program does.
+// The in-process harness of the app tests: the main window on a content folder made by the test, with
+// its own registry database and running-copy folder, the content folder as the current directory, a
+// screen of a chosen size, and input pushed as SDL events.
+// - Menu: the whole program's start through the application object, on a ScreenContent folder, with
+//   its input, pixels and stored date at hand.
+// - ScreenSizeOverride, InFolder, PumpUntil, PushClick and PushKey: the pieces for tests that make
+//   the main window themselves (on a folder of their own, for example a damaged one).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,15 +20,18 @@
 #include "app/MainFrm.h"
 #include "app/Vestibule.h"
 #include "support/tRegistry.h"
-#include "tests/support/audio_capture.h"
-#include "tests/support/screen_content.h"
-#include "tests/support/scratch_dir.h"
+#include "tests/fixtures/current_directory.h"
+#include "tests/fixtures/scoped_env.h"
+#include "tests/fixtures/scratch_dir.h"
+#include "tests/fixtures/screen_content.h"
+#include "tests/fixtures/wait_until.h"
 #include "toolkit/window/window_testing.h"
 #include "toolkit/gdi/surface.h"
 
 namespace screens {
 
 using fixtures::BmpColor;
+using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 inline COLORREF Color(const BmpColor& c) { return RGB(c.red, c.green, c.blue); }
@@ -39,6 +46,7 @@ inline Date Today()
     return {static_cast<DWORD>(now.GetDay()), static_cast<DWORD>(now.GetMonth()), static_cast<DWORD>(now.GetYear())};
 }
 
+// The screen size the window system reports, for as long as the object lives.
 class ScreenSizeOverride {
 public:
     ScreenSizeOverride(int width, int height) { toolkit::window::SetScreenSizeOverride(width, height); }
@@ -47,12 +55,62 @@ public:
     ScreenSizeOverride& operator=(const ScreenSizeOverride&) = delete;
 };
 
+// Runs the program's code from inside a folder (the content folder is found from there) with a
+// registry of its own (by default in that folder), and puts both back afterwards.
+class InFolder {
+public:
+    explicit InFolder(const std::string& folder, const std::string& registry = "")
+        : m_Cwd(folder), m_Registry("VESTIBULE_REGISTRY", registry.empty() ? folder + "/registry.sqlite" : registry)
+    {
+    }
+
+private:
+    fixtures::CurrentDirectory m_Cwd;
+    fixtures::ScopedEnv m_Registry;
+};
+
+// Pumps the message loop until the condition holds or the time is up; the condition's last value.
+inline bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = 15s)
+{
+    const auto end = Clock::now() + limit;
+    while (!condition() && Clock::now() < end)
+        toolkit::window::PumpMessagesFor(5);
+    return condition();
+}
+
+// A left click at a point of the window: a press and a release, as SDL delivers them.
+inline void PushClick(HWND hwnd, int x, int y)
+{
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = toolkit::window::NativeWindowOf(hwnd);
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    }
+}
+
+// A key press (no release) with its scan code, as SDL delivers it.
+inline void PushKey(HWND hwnd, SDL_Keycode key, SDL_Scancode scancode)
+{
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = toolkit::window::NativeWindowOf(hwnd);
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = key;
+    e.key.keysym.scancode = scancode;
+    SDL_PushEvent(&e);
+}
+
 // Everything one start of the menu needs, torn down in reverse order.
 class Menu {
 public:
     explicit Menu(const fixtures::ScreenContentSpec& spec = {}, int width = 800, int height = 600)
-        : m_Screen(width, height), m_Registry("VESTIBULE_REGISTRY", (m_State / "registry.sqlite").c_str()),
-          m_Runtime("XDG_RUNTIME_DIR", m_State.Path().c_str()), m_Content(spec), m_Cwd(m_Content.Root())
+        : m_Screen(width, height), m_Runtime("XDG_RUNTIME_DIR", m_State.Path()), m_Content(spec),
+          m_InFolder(m_Content.Root(), m_State / "registry.sqlite")
     {
     }
     ~Menu()
@@ -86,15 +144,11 @@ public:
     {
         toolkit::window::PumpMessagesFor(static_cast<unsigned>(time.count()));
     }
-    // Pumps until the condition holds or the time is up; the condition's last value.
+    // Pumps until the condition holds, the window has gone (nothing more will come) or the time is
+    // up; the condition's last value.
     bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = 10s) const
     {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (!condition() && std::chrono::steady_clock::now() < end) {
-            if (Frame() == nullptr)
-                break; // the window has gone: nothing more will come
-            toolkit::window::PumpMessagesFor(5);
-        }
+        screens::PumpUntil([&] { return condition() || Frame() == nullptr; }, limit);
         return condition();
     }
 
@@ -208,10 +262,9 @@ public:
 private:
     ScreenSizeOverride m_Screen;
     fixtures::ScratchDir m_State;
-    fixtures::ScopedEnv m_Registry;
     fixtures::ScopedEnv m_Runtime;
     fixtures::ScreenContent m_Content;
-    fixtures::CurrentDirectory m_Cwd;
+    InFolder m_InFolder;
     CVestibuleApp m_App;
 };
 

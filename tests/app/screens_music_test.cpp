@@ -2,6 +2,7 @@
 // program takes it, and starts again from its beginning when the menu gets it back. Heard on the
 // audio output itself: SDL's disk driver writes what each device open plays to a file of its own.
 #include "tests/app/screens_harness.h"
+#include "tests/fixtures/audio_capture.h"
 
 namespace {
 

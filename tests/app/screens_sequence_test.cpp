@@ -2,6 +2,7 @@
 // intro picture with its sound, the menu after a click; a video that cannot play does not hold the
 // sequence up; keys and stray notices move nothing.
 #include "tests/app/screens_harness.h"
+#include "tests/fixtures/audio_capture.h"
 
 namespace {
 

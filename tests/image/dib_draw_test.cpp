@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "image/tDib.h"
+#include "tests/fixtures/test_window.h"
 #include "tests/image/image_test_util.h"
-#include "tests/support/test_window.h"
 
 using image_test::CoordinateColour;
 using image_test::CoordinatePicture;

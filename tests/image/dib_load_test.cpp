@@ -8,6 +8,8 @@
 #include <fstream>
 
 #include "image/tDib.h"
+#include "tests/fixtures/current_directory.h"
+#include "tests/fixtures/scoped_env.h"
 #include "tests/image/image_test_util.h"
 
 using fixtures::BoxText;
@@ -17,36 +19,12 @@ using image_test::CoordinatePicture;
 
 namespace {
 
-class ScopedPath {
-public:
-    explicit ScopedPath(const std::string& value) : m_Old(std::getenv("PATH") ? std::getenv("PATH") : "")
-    {
-        setenv("PATH", value.c_str(), 1);
-    }
-    ~ScopedPath() { setenv("PATH", m_Old.c_str(), 1); }
-
-private:
-    std::string m_Old;
-};
-
-class ScopedCurrentDirectory {
-public:
-    explicit ScopedCurrentDirectory(const std::string& path) : m_Old(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(path);
-    }
-    ~ScopedCurrentDirectory() { std::filesystem::current_path(m_Old); }
-
-private:
-    std::filesystem::path m_Old;
-};
-
 TEST(DibLoad, FindsAContentPathWithBackslashesAndAnotherCase)
 {
     fixtures::ScratchDir dir;
     std::filesystem::create_directory(dir / "WH_Data");
     ASSERT_TRUE(fixtures::WriteBmpFile(dir / "WH_Data/Main_01.BMP", CoordinatePicture(6, 3).Build()));
-    ScopedCurrentDirectory cwd(dir.Path());
+    fixtures::CurrentDirectory cwd(dir.Path());
     tDib image;
     DiagCapture diag;
     ASSERT_TRUE(image.Load("WH_Data\\main_01.bmp"));
@@ -58,7 +36,7 @@ TEST(DibLoad, FindsAContentPathWithBackslashesAndAnotherCase)
 TEST(DibLoad, AMissingFileShowsTheOpenMessageWithItsName)
 {
     fixtures::ScratchDir dir;
-    ScopedCurrentDirectory cwd(dir.Path());
+    fixtures::CurrentDirectory cwd(dir.Path());
     tDib image;
     const std::vector<BYTE> before = BlockOf(image);
     DiagCapture diag;
@@ -79,7 +57,7 @@ TEST(DibLoad, ANameWithPercentSignsIsShownAsItIs)
 TEST(DibLoad, AnEmptyNameAsksTheDialogAndCancelShowsNothing)
 {
     fixtures::ScratchDir noZenity;
-    ScopedPath path(noZenity.Path());
+    fixtures::ScopedEnv path("PATH", noZenity.Path());
     for (const char* name : {static_cast<const char*>(nullptr), ""}) {
         tDib image;
         const std::vector<BYTE> before = BlockOf(image);
@@ -101,7 +79,7 @@ TEST(DibLoad, AnEmptyNameLoadsTheFileTheDialogChose)
         script << "#!/bin/sh\nprintf '%s\\n' '" << chosen << "'\n";
     }
     chmod((dir / "zenity").c_str(), 0755);
-    ScopedPath path(dir.Path());
+    fixtures::ScopedEnv path("PATH", dir.Path());
     tDib image;
     ASSERT_TRUE(image.Load(""));
     EXPECT_EQ(image.GetWidth(), 4);

@@ -4,9 +4,9 @@
 
 #include "image/tDibPal.h"
 #include "namelist/tInfoPane.h"
-#include "tests/support/bmp_writer.h"
-#include "tests/support/scratch_dir.h"
-#include "tests/support/test_window.h"
+#include "tests/fixtures/bmp_writer.h"
+#include "tests/fixtures/scratch_dir.h"
+#include "tests/fixtures/test_window.h"
 #include "toolkit/window/afxwin.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "namelist/tListRecords.h"
-#include "tests/support/list_writer.h"
-#include "tests/support/scratch_dir.h"
+#include "tests/fixtures/list_writer.h"
+#include "tests/fixtures/scratch_dir.h"
 
 namespace {
 

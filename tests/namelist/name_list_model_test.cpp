@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "support/tErrorLog.h"
+#include "tests/fixtures/diag_capture.h"
 #include "tests/namelist/name_list_fixture.h"
-#include "tests/support/diag_capture.h"
 
 using fixtures::Caption;
 using fixtures::Entry;

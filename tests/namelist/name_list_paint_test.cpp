@@ -9,9 +9,9 @@
 #include "image/tDib.h"
 #include "image/tDibPal.h"
 #include "namelist/tActionButtonHost.h"
+#include "tests/fixtures/bmp_writer.h"
+#include "tests/fixtures/test_window.h"
 #include "tests/namelist/name_list_fixture.h"
-#include "tests/support/bmp_writer.h"
-#include "tests/support/test_window.h"
 #include "toolkit/window/afxwin.h"
 
 using namelisttest::LoadedList;

@@ -17,8 +17,8 @@
 #include <string>
 
 #include "app/MainFrm.h"
-#include "tests/support/content_folder.h"
-#include "tests/support/scratch_dir.h"
+#include "tests/fixtures/content_folder.h"
+#include "tests/fixtures/scratch_dir.h"
 #include "toolkit/window/window_testing.h"
 #include "toolkit/window/window_api.h"
 

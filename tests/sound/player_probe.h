@@ -4,7 +4,7 @@
 #include <string>
 
 #include "sound/tWavePlayer.h"
-#include "tests/support/wav_writer.h"
+#include "tests/fixtures/wav_writer.h"
 
 class PlayerProbe : public tWavePlayer {
 public:

@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/fixtures/current_directory.h"
+#include "tests/fixtures/scoped_env.h"
+#include "tests/fixtures/scratch_dir.h"
+#include "tests/fixtures/wav_writer.h"
 #include "tests/sound/player_probe.h"
-#include "tests/support/audio_capture.h"
-#include "tests/support/wav_writer.h"
 
 extern char** environ;
 
@@ -26,18 +28,9 @@ using fixtures::WavFormat;
 
 class WavePlayerLoad : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_Dir = std::filesystem::temp_directory_path() /
-                ("wave_load_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_Dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_Dir); }
-
     std::string Write(const std::string& name, const Bytes& bytes, std::optional<std::size_t> keep = std::nullopt)
     {
-        const std::string path = (m_Dir / name).string();
+        const std::string path = m_Dir / name;
         EXPECT_TRUE(fixtures::WriteFile(path, bytes, keep));
         return path;
     }
@@ -48,7 +41,7 @@ protected:
     }
 
     fixtures::ScopedEnv m_Driver{"SDL_AUDIODRIVER", "dummy"};
-    std::filesystem::path m_Dir;
+    fixtures::ScratchDir m_Dir;
 };
 
 WavFormat Format(std::uint16_t channels, std::uint32_t rate, std::uint16_t bits)
@@ -201,13 +194,13 @@ TEST_F(WavePlayerLoad, MissingFilesAndNamesOfTwoHundredSixtyCharactersFail)
     EXPECT_FALSE(player.Loaded());
 
     // One existing file, named by 259 and by 260 characters (a doubled slash names it too).
-    const std::string dir = m_Dir.string() + "/";
+    const std::string dir = m_Dir.Path() + "/";
     ASSERT_LT(dir.size() + 20, 259u);
     const std::string file = std::string(259 - dir.size(), 'n');
     const std::string name259 = dir + file;
     ASSERT_EQ(name259.size(), 259u);
     ASSERT_TRUE(fixtures::WriteFile(name259, fixtures::PcmWav(WavFormat{}, fixtures::CountingSamples16(8))));
-    const std::string name260 = m_Dir.string() + "//" + file;
+    const std::string name260 = m_Dir.Path() + "//" + file;
     ASSERT_EQ(name260.size(), 260u);
     ASSERT_TRUE(std::filesystem::exists(name260));
 
@@ -221,13 +214,14 @@ TEST_F(WavePlayerLoad, MissingFilesAndNamesOfTwoHundredSixtyCharactersFail)
 TEST_F(WavePlayerLoad, BackslashNamesOfTheContentFolderLoad)
 {
     std::filesystem::create_directories(m_Dir / "WH_Data");
-    ASSERT_TRUE(fixtures::WriteFile((m_Dir / "WH_Data" / "intro.wav").string(),
+    ASSERT_TRUE(fixtures::WriteFile(m_Dir / "WH_Data/intro.wav",
                                     fixtures::PcmWav(WavFormat{}, fixtures::CountingSamples16(8))));
-    const auto before = std::filesystem::current_path();
-    std::filesystem::current_path(m_Dir);
     PlayerProbe player;
-    const BOOL loaded = player.Load("WH_Data\\Intro.wav");
-    std::filesystem::current_path(before);
+    BOOL loaded = FALSE;
+    {
+        fixtures::CurrentDirectory here(m_Dir.Path());
+        loaded = player.Load("WH_Data\\Intro.wav");
+    }
     EXPECT_TRUE(loaded);
 }
 
@@ -290,7 +284,7 @@ Bytes Content(const std::vector<std::pair<std::string, Bytes>>& chunks, const st
 
 TEST_F(WavePlayerLoad, AFileWrittenByFfmpegLoads)
 {
-    const std::string path = (m_Dir / "ffmpeg.wav").string();
+    const std::string path = m_Dir / "ffmpeg.wav";
     ASSERT_EQ(RunTool({"ffmpeg", "-nostdin", "-loglevel", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=0.1",
                    "-ac", "2", "-ar", "11025", "-c:a", "pcm_s16le", "-y", path}),
               0);
@@ -312,7 +306,7 @@ TEST_F(WavePlayerLoad, AFileWrittenByFfmpegLoads)
 
 TEST_F(WavePlayerLoad, AFileWrittenBySoxLoads)
 {
-    const std::string path = (m_Dir / "sox.wav").string();
+    const std::string path = m_Dir / "sox.wav";
     ASSERT_EQ(RunTool({"sox", "-n", "-r", "8000", "-c", "1", "-b", "8", path, "synth", "0.1", "sine", "440"}), 0);
     PlayerProbe player;
     ASSERT_TRUE(player.Load(path.c_str()));

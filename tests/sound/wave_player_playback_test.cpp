@@ -9,9 +9,12 @@
 #include <memory>
 #include <thread>
 
+#include "tests/fixtures/audio_capture.h"
+#include "tests/fixtures/scoped_env.h"
+#include "tests/fixtures/scratch_dir.h"
+#include "tests/fixtures/wait_until.h"
+#include "tests/fixtures/wav_writer.h"
 #include "tests/sound/player_probe.h"
-#include "tests/support/audio_capture.h"
-#include "tests/support/wav_writer.h"
 
 namespace {
 
@@ -20,18 +23,7 @@ using std::chrono::milliseconds;
 
 class WavePlayerPlayback : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_Dir = std::filesystem::temp_directory_path() /
-                ("wave_play_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_Dir);
-    }
-    void TearDown() override
-    {
-        std::filesystem::remove_all(m_Dir);
-        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "a device was left open";
-    }
+    void TearDown() override { EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "a device was left open"; }
     // A 16-bit mono 8 kHz sound of `frames` counting samples starting at `start`.
     std::string Sound(const std::string& name, std::size_t frames, std::uint16_t start, Bytes* samples = nullptr)
     {
@@ -40,7 +32,7 @@ protected:
         if (samples != nullptr) {
             *samples = data;
         }
-        const std::string path = (m_Dir / name).string();
+        const std::string path = m_Dir / name;
         EXPECT_TRUE(fixtures::WriteFile(path, fixtures::PcmWav(format, data)));
         return path;
     }
@@ -64,7 +56,7 @@ protected:
     }
 
     fixtures::DiskAudioCapture m_Capture;
-    std::filesystem::path m_Dir;
+    fixtures::ScratchDir m_Dir;
 };
 
 TEST_F(WavePlayerPlayback, APlayedSoundArrivesWholeThenTheDeviceStaysHeldUntilFree)
@@ -216,7 +208,7 @@ TEST_F(WavePlayerPlayback, LoadOnASoundingPlayerStopsItFirstAlsoWhenTheLoadFails
         m_Capture.UseFile(file);
         player.PlayLooped();
         ASSERT_TRUE(SoundingPastStart(player));
-        const std::string next = newLoadSucceeds ? Sound("next.wav", 80, 0x2000) : (m_Dir / "missing.wav").string();
+        const std::string next = newLoadSucceeds ? Sound("next.wav", 80, 0x2000) : m_Dir / "missing.wav";
         EXPECT_EQ(player.Load(next.c_str()), newLoadSucceeds ? TRUE : FALSE);
         EXPECT_FALSE(player.IsPlaying());
         EXPECT_EQ(PlayerProbe::Current(), nullptr);

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "sound/tWavePlayer.h"
-#include "tests/support/scratch_dir.h"
-#include "tests/support/wav_writer.h"
+#include "tests/fixtures/scratch_dir.h"
+#include "tests/fixtures/wav_writer.h"
 #include "toolkit/media/wave_out.h"
 
 namespace {

@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <optional>
 
 #include "sound/tWavePlayer.h"
-#include "tests/support/audio_capture.h"
-#include "tests/support/wav_writer.h"
+#include "tests/fixtures/scoped_env.h"
+#include "tests/fixtures/scratch_dir.h"
+#include "tests/fixtures/wait_until.h"
+#include "tests/fixtures/wav_writer.h"
 #include "tests/widgets/recording_look.h"
 #include "widgets/tPressButton.h"
 #include "widgets/tPushButton.h"
@@ -45,23 +45,19 @@ struct Row {
 // A click sound that can be watched: a real player on SDL's dummy output, long enough to be sounding.
 class ClickSound {
 public:
-    ClickSound() : m_Driver("SDL_AUDIODRIVER", "dummy")
+    ClickSound() : m_Driver("SDL_AUDIODRIVER", "dummy"), m_Path(m_Dir / "click.wav")
     {
-        m_Path = (std::filesystem::temp_directory_path() / ("click_" + std::to_string(::getpid()) + ".wav")).string();
         fixtures::WriteFile(m_Path, fixtures::PcmWav(fixtures::WavFormat{}, fixtures::CountingSamples16(8000)));
         EXPECT_TRUE(m_Player.Load(m_Path.c_str()));
     }
-    ~ClickSound()
-    {
-        m_Player.Free();
-        std::filesystem::remove(m_Path);
-    }
+    ~ClickSound() { m_Player.Free(); }
     tWavePlayer* Player() { return &m_Player; }
     bool Sounding() { return m_Player.IsPlaying(); }
     void Silence() { m_Player.Stop(); }
 
 private:
     fixtures::ScopedEnv m_Driver;
+    fixtures::ScratchDir m_Dir;
     std::string m_Path;
     tWavePlayer m_Player;
 };

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/bmp_writer.h"
-#include "tests/support/diag_capture.h"
-#include "tests/support/scratch_dir.h"
+#include "tests/fixtures/bmp_writer.h"
+#include "tests/fixtures/diag_capture.h"
+#include "tests/fixtures/scratch_dir.h"
 #include "toolkit/gdi/cdc.h"
 #include "widgets/tImageButton.h"
 

@@ -1,0 +1,80 @@
+// Shared by the video control's tests: plays a control inside a real offscreen window and watches what
+// the window shows and what its parent hears.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+#include "tests/fixtures/notice_frame.h"
+#include "tests/fixtures/test_window.h"
+#include "tests/fixtures/video_writer.h"
+#include "toolkit/window/window_testing.h"
+#include "toolkit/media/mciwnd.h"
+#include "toolkit/window/window_api.h"
+
+namespace video_test {
+
+using Clock = std::chrono::steady_clock;
+
+// Where the control sits in the 800 x 600 test window.
+constexpr int kLeft = 80;
+constexpr int kTop = 60;
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+constexpr DWORD kIntroStyle = MCIWNDF_NOAUTOSIZEWINDOW | MCIWNDF_NOPLAYBAR | MCIWNDF_NOMENU | MCIWNDF_NOTIFYMODE;
+
+inline bool Near(COLORREF c, const fixtures::Rgb& want, int tolerance = 60)
+{
+    return std::abs(GetRValue(c) - want.r) <= tolerance && std::abs(GetGValue(c) - want.g) <= tolerance &&
+           std::abs(GetBValue(c) - want.b) <= tolerance;
+}
+
+// One change of picture the test saw: the index of the first expected frame that matches both halves
+// at or after the previous one, and when it was seen.
+struct Seen {
+    size_t frame;
+    Clock::time_point when;
+};
+
+// Pumps the loop in small steps until the parent has heard the stopped mode (or the time is up),
+// noting every new picture the window shows. `onStep` runs after each step.
+inline std::vector<Seen> WatchUntilStopped(const fixtures::TestWindow& window, const fixtures::NoticeFrame& frame,
+                                           const std::vector<fixtures::FrameHalves>& expected,
+                                           std::chrono::milliseconds limit = std::chrono::milliseconds(15000),
+                                           const std::function<void()>& onStep = {})
+{
+    std::vector<Seen> seen;
+    const auto end = Clock::now() + limit;
+    while (frame.Count(MCI_MODE_STOP) == 0 && Clock::now() < end) {
+        toolkit::window::PumpMessagesFor(3);
+        if (onStep)
+            onStep();
+        const COLORREF left = window.PixelAt(kLeft + kWidth / 4, kTop + kHeight / 2);
+        const COLORREF right = window.PixelAt(kLeft + 3 * kWidth / 4, kTop + kHeight / 2);
+        const size_t from = seen.empty() ? 0 : seen.back().frame;
+        for (size_t i = from; i < expected.size(); ++i) {
+            if (Near(left, expected[i].left) && Near(right, expected[i].right)) {
+                if (seen.empty() || i != seen.back().frame)
+                    seen.push_back(Seen{i, Clock::now()});
+                break;
+            }
+        }
+    }
+    return seen;
+}
+
+inline HWND CreateControl(const fixtures::TestWindow& window, const std::string& path, DWORD style = kIntroStyle)
+{
+    HWND control = MCIWndCreate(window.Hwnd(), nullptr, style, path.c_str());
+    if (control)
+        MoveWindow(control, kLeft, kTop, kWidth, kHeight, FALSE);
+    return control;
+}
+
+inline double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+} // namespace video_test

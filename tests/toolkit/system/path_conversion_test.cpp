@@ -1,0 +1,121 @@
+// Platform paths to POSIX paths: backslashes, drive letters, and components matched without regard
+// to case, from the root or from the current directory.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "tests/fixtures/current_directory.h"
+#include "tests/fixtures/platform_path.h"
+#include "tests/fixtures/scratch_dir.h"
+#include "tests/toolkit/system/system_test_support.h"
+#include "toolkit/system/path.h"
+
+using fixtures::CurrentDirectory;
+using fixtures::ScratchDir;
+using fixtures::WithBackslashes;
+using system_test::WriteFile;
+using toolkit::system::ToPosixPath;
+
+namespace {
+
+struct PathCase {
+    const char* input;
+    const char* expected;
+};
+
+class PathConversion : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        WriteFile(m_Folder / "WH_Data/List.txt", "x");
+        WriteFile(m_Folder / "WH_Data/Sub Dir/Anim.AVI", "x");
+        WriteFile(m_Folder / "Foo", "x");
+        WriteFile(m_Folder / "fOO", "x");
+    }
+
+    ScratchDir m_Folder;
+};
+
+// Relative paths, looked up from the current directory.
+const PathCase kRelativeCases[] = {
+    {"WH_Data\\List.txt", "WH_Data/List.txt"},
+    {"WH_Data\\list.txt", "WH_Data/List.txt"},
+    {"wh_data\\LIST.TXT", "WH_Data/List.txt"},
+    {"WH_DATA\\sub dir\\anim.avi", "WH_Data/Sub Dir/Anim.AVI"},
+    {"WH_Data/list.txt", "WH_Data/List.txt"},
+    {"WH_Data\\\\list.txt", "WH_Data/List.txt"},
+    {"wh_data\\", "WH_Data/"},
+    {"wh_data", "WH_Data"},
+    {".\\wh_data\\list.txt", "./WH_Data/List.txt"},
+    {"WH_Data\\..\\wh_data\\list.txt", "WH_Data/../WH_Data/List.txt"},
+    // A name that doesn't exist is kept as written, and so is everything below it.
+    {"wh_data\\missing.txt", "WH_Data/missing.txt"},
+    {"Missing\\wh_data\\list.txt", "Missing/wh_data/list.txt"},
+    // The exact name wins; among case-only variants the first byte-wise is taken.
+    {"fOO", "fOO"},
+    {"Foo", "Foo"},
+    {"foo", "Foo"},
+    {"FOO", "Foo"},
+    {"", ""},
+    {"\\", "/"},
+    {"C:", "/"},
+    {"c:\\", "/"},
+};
+
+TEST_F(PathConversion, RelativeAndRootPathsFollowThePlatformsRules)
+{
+    CurrentDirectory here(m_Folder.Path());
+    for (const PathCase& c : kRelativeCases)
+        EXPECT_EQ(ToPosixPath(c.input), c.expected) << "input: " << c.input;
+}
+
+TEST_F(PathConversion, LeadingBackslashOrDriveMeansTheRoot)
+{
+    // Looked up from elsewhere: an absolute path doesn't depend on the current directory.
+    CurrentDirectory elsewhere("/");
+    const std::string folder = WithBackslashes(m_Folder.Path()); // "\tmp\vestibule-..."
+    const std::string expected = m_Folder.Path() + "/WH_Data/List.txt";
+    EXPECT_EQ(ToPosixPath(folder + "\\wh_data\\list.txt"), expected);
+    EXPECT_EQ(ToPosixPath("C:" + folder + "\\wh_data\\list.txt"), expected);
+    EXPECT_EQ(ToPosixPath("d:" + folder + "\\WH_DATA\\LIST.TXT"), expected);
+    EXPECT_EQ(ToPosixPath(folder + "/wh_data/list.txt"), expected);
+}
+
+TEST_F(PathConversion, ComponentsAboveTheFolderAreMatchedWithoutCaseToo)
+{
+    // "/tmp" written in capitals: no "/TMP" exists, so the lookup finds "tmp".
+    std::string upper = m_Folder.Path();
+    ASSERT_EQ(upper.rfind("/tmp/", 0), 0u);
+    upper.replace(0, 4, "\\TMP");
+    EXPECT_EQ(ToPosixPath(upper + "\\WH_DATA"), m_Folder.Path() + "/WH_Data");
+}
+
+TEST_F(PathConversion, RelativePathsAreLookedUpFromTheCurrentDirectory)
+{
+    CurrentDirectory here(m_Folder / "WH_Data");
+    EXPECT_EQ(ToPosixPath("SUB DIR\\ANIM.avi"), "Sub Dir/Anim.AVI");
+    EXPECT_EQ(ToPosixPath("..\\wh_data\\list.txt"), "../WH_Data/List.txt");
+}
+
+TEST_F(PathConversion, CurrentDirectoryFollowsTheBufferRules)
+{
+    CurrentDirectory here(m_Folder.Path());
+    const std::string cwd = m_Folder.Path();
+    const DWORD length = static_cast<DWORD>(cwd.size());
+
+    // Room for the text and the zero: the text and its length.
+    std::string buffer(length + 1, 'x');
+    EXPECT_EQ(GetCurrentDirectory(length + 1, buffer.data()), length);
+    EXPECT_STREQ(buffer.c_str(), cwd.c_str());
+
+    // One byte short: the buffer is untouched, the needed size (zero included) comes back.
+    std::string shortBuffer(length, 'x');
+    EXPECT_EQ(GetCurrentDirectory(length, shortBuffer.data()), length + 1);
+    EXPECT_EQ(shortBuffer, std::string(length, 'x'));
+
+    // No buffer at all: asks only for the size.
+    EXPECT_EQ(GetCurrentDirectory(0, nullptr), length + 1);
+}
+
+} // namespace
