@@ -27,17 +27,18 @@ const toolkit::gdi::Surface* BackSurfaceOf(HWND hwnd)
 
 HWND FirstChildOf(HWND hwnd) { return IsLive(hwnd) && !hwnd->children.empty() ? hwnd->children.front() : nullptr; }
 
-void PushKey(HWND hwnd, UINT virtualKey, bool down, bool repeat)
+void PushKey(HWND hwnd, UINT virtualKey, bool down, bool repeat, int scanCode)
 {
     Event e;
     e.kind = down ? EventKind::KeyDown : EventKind::KeyUp;
     e.window = NativeWindowOf(hwnd);
     e.virtualKey = virtualKey;
+    e.scanCode = scanCode;
     e.repeat = repeat;
     TheDisplay().Inject(e);
 }
 
-void PushMouse(HWND hwnd, EventKind kind, CPoint point, toolkit::platform::MouseButton button, bool leftHeld)
+void PushMouse(HWND hwnd, EventKind kind, CPoint point, toolkit::platform::MouseButton button, HeldKeys held)
 {
     Event e;
     e.kind = kind;
@@ -45,7 +46,18 @@ void PushMouse(HWND hwnd, EventKind kind, CPoint point, toolkit::platform::Mouse
     e.x = point.x;
     e.y = point.y;
     e.button = kind == EventKind::MouseMove ? toolkit::platform::MouseButton::None : button;
-    e.leftHeld = leftHeld;
+    e.leftHeld = held.left;
+    e.rightHeld = held.right;
+    e.shiftHeld = held.shift;
+    e.controlHeld = held.control;
+    TheDisplay().Inject(e);
+}
+
+void PushFocus(HWND hwnd, bool gained)
+{
+    Event e;
+    e.kind = gained ? EventKind::FocusGained : EventKind::FocusLost;
+    e.window = NativeWindowOf(hwnd);
     TheDisplay().Inject(e);
 }
 

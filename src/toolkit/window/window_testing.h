@@ -29,12 +29,23 @@ const toolkit::gdi::Surface* BackSurfaceOf(HWND hwnd);
 // The first child window of `hwnd`, null when it has none.
 HWND FirstChildOf(HWND hwnd);
 
-// Input as the display would deliver it: a key pressed or released while `hwnd`'s top-level
-// window is active; the mouse moved, or its left or right button pressed or released, at a point
-// of the top-level window's client area. Taken by the next pump.
-void PushKey(HWND hwnd, UINT virtualKey, bool down, bool repeat = false);
+// Input as the display would deliver it, taken by the next pump.
+// A key pressed or released while `hwnd`'s top-level window is active: its virtual-key code, the
+// keyboard's auto-repeat, and the hardware scan code (0: none).
+void PushKey(HWND hwnd, UINT virtualKey, bool down, bool repeat = false, int scanCode = 0);
+// What is held down while the mouse moves or a button changes.
+struct HeldKeys {
+    bool left = false;
+    bool right = false;
+    bool shift = false;
+    bool control = false;
+};
+// The mouse moved, or a button pressed or released, at a point of the top-level window's client
+// area.
 void PushMouse(HWND hwnd, toolkit::platform::EventKind kind, CPoint point,
-               toolkit::platform::MouseButton button = toolkit::platform::MouseButton::Left, bool leftHeld = false);
+               toolkit::platform::MouseButton button = toolkit::platform::MouseButton::Left, HeldKeys held = {});
+// The top-level window gained or lost the keyboard focus of the desktop.
+void PushFocus(HWND hwnd, bool gained);
 // A request from the session to end (every top-level window is asked to close).
 void PushQuit();
 
