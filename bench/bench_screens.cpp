@@ -7,8 +7,6 @@
 //   for 10 s, and while it glides for 10 s with Down and Up pressed every 100 ms.
 #include <benchmark/benchmark.h>
 
-#include <SDL.h>
-
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -116,14 +114,7 @@ public:
     }
     CMainFrame* Frame() const { return m_Frame; }
     bool Ok() const { return m_Frame->GetScreen() == 3; }
-    void PushKey(SDL_Keycode key) const
-    {
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.windowID = toolkit::window::NativeWindowOf(m_Frame->m_hWnd);
-        e.key.keysym.sym = key;
-        SDL_PushEvent(&e);
-    }
+    void PushKey(UINT virtualKey) const { toolkit::window::PushKey(m_Frame->m_hWnd, virtualKey, true); }
 
 private:
     CVestibuleApp m_App;
@@ -191,7 +182,7 @@ void MenuCpu(benchmark::State& state, bool glide)
         const double cpuStart = ProcessCpuSeconds();
         for (int slice = 0; slice < kSeconds * 10; ++slice) {
             if (glide)
-                menu.PushKey((slice / 10) % 2 == 0 ? SDLK_DOWN : SDLK_UP);
+                menu.PushKey((slice / 10) % 2 == 0 ? VK_DOWN : VK_UP);
             toolkit::window::PumpMessagesFor(100);
         }
         const double cpu = ProcessCpuSeconds() - cpuStart;

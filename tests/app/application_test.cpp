@@ -2,8 +2,6 @@
 // window titled "Moonweir" with the 640 x 480 area in its middle, the start deferred to the exit.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>

@@ -4,8 +4,6 @@
 // defines for that file and no others, and closes cleanly on Escape.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <chrono>
@@ -96,9 +94,12 @@ TEST_P(ContentFaults, TheMenuComesUpWithTheDefinedMessagesAndEscapeCloses)
     ASSERT_TRUE(PumpUntil([&] { return frame->GetScreen() == 2; })) << "the video screen never ended";
     PushClick(hwnd, 400, 300);
     ASSERT_TRUE(PumpUntil([&] { return frame->GetScreen() == 3; })) << "a click did not leave the intro picture";
-    toolkit::window::PumpMessagesFor(60); // a few glide ticks and paints on the menu
+    {
+        toolkit::system::TestClock clock;
+        toolkit::window::PumpMessagesFor(60); // a few glide ticks and paints on the menu
+    }
 
-    PushKey(hwnd, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+    PushKey(hwnd, VK_ESCAPE);
     ASSERT_TRUE(PumpUntil([&] { return !IsWindow(hwnd); }, std::chrono::milliseconds(5000)))
         << "Escape did not close the menu";
 
@@ -136,7 +137,7 @@ TEST(ContentFaultsBaseline, ACompleteFolderShowsNoMessage)
     ASSERT_TRUE(PumpUntil([&] { return frame->GetScreen() == 2; }));
     PushClick(hwnd, 400, 300);
     ASSERT_TRUE(PumpUntil([&] { return frame->GetScreen() == 3; }));
-    PushKey(hwnd, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+    PushKey(hwnd, VK_ESCAPE);
     ASSERT_TRUE(PumpUntil([&] { return !IsWindow(hwnd); }, std::chrono::milliseconds(5000)));
     for (const fixtures::DiagEvent& e : diag.Events())
         EXPECT_NE(e.kind, fixtures::DiagEvent::Box) << e.text;

@@ -3,8 +3,6 @@
 // notice), and reports a video that cannot play in the error log instead of leaving screen 1 stuck.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <cstring>
 #include <filesystem>
 
@@ -154,22 +152,10 @@ TEST_F(MciWndTest, PressesAndKeysGoToTheParentInTheVideoWindowsCoordinates)
     ControlSpy spy(m_Video);
     m_Video.Play();
 
-    SDL_Event press{};
-    press.type = SDL_MOUSEBUTTONDOWN;
-    press.button.windowID = toolkit::window::NativeWindowOf(m_Frame->m_hWnd);
-    press.button.button = SDL_BUTTON_LEFT;
-    press.button.state = SDL_PRESSED;
-    press.button.x = kLeft + 30;
-    press.button.y = kTop + 45;
-    ASSERT_EQ(SDL_PushEvent(&press), 1);
+    const HWND top = m_Frame->m_hWnd;
+    toolkit::window::PushMouse(top, toolkit::platform::EventKind::ButtonDown, CPoint(kLeft + 30, kTop + 45));
     m_Video.SetFocus();
-    SDL_Event key{};
-    key.type = SDL_KEYDOWN;
-    key.key.windowID = press.button.windowID;
-    key.key.state = SDL_PRESSED;
-    key.key.keysym.sym = SDLK_DOWN;
-    key.key.keysym.scancode = SDL_SCANCODE_DOWN;
-    ASSERT_EQ(SDL_PushEvent(&key), 1);
+    toolkit::window::PushKey(top, VK_DOWN, true);
     toolkit::window::PumpMessagesFor(100);
 
     ASSERT_EQ(m_Frame->inputs.size(), 2u);

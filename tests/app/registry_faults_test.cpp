@@ -45,7 +45,7 @@ int StartOnce()
     }
     PushClick(hwnd, 400, 300);
     EXPECT_TRUE(PumpUntil([&] { return frame->GetScreen() == 3; })) << "the menu did not come up";
-    PushKey(hwnd, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+    PushKey(hwnd, VK_ESCAPE);
     EXPECT_TRUE(PumpUntil([&] { return !IsWindow(hwnd); }, std::chrono::milliseconds(5000)));
     return first;
 }

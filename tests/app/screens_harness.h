@@ -1,6 +1,6 @@
 // The in-process harness of the app tests: the main window on a content folder made by the test, with
 // its own registry database and running-copy folder, the content folder as the current directory, a
-// screen of a chosen size, and input pushed as SDL events.
+// screen of a chosen size, and input pushed through the display as the user would make it.
 // - Menu: the whole program's start through the application object, on a ScreenContent folder, with
 //   its input, pixels and stored date at hand.
 // - ScreenSizeOverride, InFolder, PumpUntil, PushClick and PushKey: the pieces for tests that make
@@ -8,8 +8,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
-#include <SDL.h>
 
 #include <chrono>
 #include <functional>
@@ -25,12 +23,15 @@
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/fixtures/screen_content.h"
 #include "tests/fixtures/wait_until.h"
-#include "toolkit/window/window_testing.h"
+#include "toolkit/base/virtual_keys.h"
 #include "toolkit/gdi/surface.h"
+#include "toolkit/system/clock.h"
+#include "toolkit/window/window_testing.h"
 
 namespace screens {
 
 using fixtures::BmpColor;
+using toolkit::platform::EventKind;
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
@@ -78,32 +79,15 @@ inline bool PumpUntil(const std::function<bool()>& condition, std::chrono::milli
     return condition();
 }
 
-// A left click at a point of the window: a press and a release, as SDL delivers them.
+// A left click at a point of the window: a press and a release.
 inline void PushClick(HWND hwnd, int x, int y)
 {
-    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.windowID = toolkit::window::NativeWindowOf(hwnd);
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.x = x;
-        e.button.y = y;
-        SDL_PushEvent(&e);
-    }
+    for (EventKind kind : {EventKind::ButtonDown, EventKind::ButtonUp})
+        toolkit::window::PushMouse(hwnd, kind, CPoint(x, y));
 }
 
-// A key press (no release) with its scan code, as SDL delivers it.
-inline void PushKey(HWND hwnd, SDL_Keycode key, SDL_Scancode scancode)
-{
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.windowID = toolkit::window::NativeWindowOf(hwnd);
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.sym = key;
-    e.key.keysym.scancode = scancode;
-    SDL_PushEvent(&e);
-}
+// A key press (no release).
+inline void PushKey(HWND hwnd, UINT virtualKey) { toolkit::window::PushKey(hwnd, virtualKey, true); }
 
 // Everything one start of the menu needs, torn down in reverse order.
 class Menu {
@@ -160,56 +144,27 @@ public:
         ASSERT_EQ(Screen(), 3);
     }
 
-    // Input, as SDL delivers it to the window (window coordinates).
-    unsigned WindowId() const { return toolkit::window::NativeWindowOf(Frame()->m_hWnd); }
-    void PushKey(SDL_Keycode key) const
+    // Input as the user makes it (window coordinates).
+    HWND Hwnd() const { return Frame()->m_hWnd; }
+    void PushKey(UINT virtualKey) const
     {
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.windowID = WindowId();
-        e.key.keysym.sym = key;
-        SDL_PushEvent(&e);
-        e.type = SDL_KEYUP;
-        SDL_PushEvent(&e);
+        toolkit::window::PushKey(Hwnd(), virtualKey, true);
+        toolkit::window::PushKey(Hwnd(), virtualKey, false);
     }
-    void PushButton(Uint32 type, CPoint p) const
+    void PushButton(EventKind kind, CPoint p) const { toolkit::window::PushMouse(Hwnd(), kind, p); }
+    void PushMove(CPoint p) const { toolkit::window::PushMouse(Hwnd(), EventKind::MouseMove, p); }
+    void PushFocus(bool gained) const { toolkit::window::PushFocus(Hwnd(), gained); }
+    void Key(UINT virtualKey) const
     {
-        SDL_Event e{};
-        e.type = type;
-        e.button.windowID = WindowId();
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = p.x;
-        e.button.y = p.y;
-        SDL_PushEvent(&e);
-    }
-    void PushMove(CPoint p) const
-    {
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.windowID = WindowId();
-        e.motion.x = p.x;
-        e.motion.y = p.y;
-        SDL_PushEvent(&e);
-    }
-    void PushWindowEvent(Uint8 event) const
-    {
-        SDL_Event e{};
-        e.type = SDL_WINDOWEVENT;
-        e.window.windowID = WindowId();
-        e.window.event = event;
-        SDL_PushEvent(&e);
-    }
-    void Key(SDL_Keycode key) const
-    {
-        PushKey(key);
+        PushKey(virtualKey);
         Pump();
     }
     // A press and a release at a point of the window.
     void Click(CPoint p) const
     {
         PushMove(p);
-        PushButton(SDL_MOUSEBUTTONDOWN, p);
-        PushButton(SDL_MOUSEBUTTONUP, p);
+        PushButton(EventKind::ButtonDown, p);
+        PushButton(EventKind::ButtonUp, p);
         Pump();
     }
     // A point of the 640 x 480 area in window coordinates.

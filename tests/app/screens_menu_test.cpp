@@ -5,6 +5,7 @@
 #include <map>
 
 #include "tests/app/screens_harness.h"
+#include "toolkit/platform/audio_testing.h"
 
 namespace {
 
@@ -160,11 +161,12 @@ TEST(ScreensMenuButtons, TheButtonFollowsTheSelectionOnceItHasSettled)
     Menu menu(WithEntries({StartEntry("Alpha", "alpha", "N", "R"), StartEntry("Beta", "beta", "N", "I"),
                            StartEntry("Gamma", "gamma", "N", "r")}));
     OpenMenu(menu);
+    toolkit::system::TestClock clock; // the glide and the 250 ms rule run on it: no waiting
     EXPECT_EQ(ActionButtonColor(menu), Color(content::kRunFrames[0]));
-    menu.Key(SDLK_DOWN);
+    menu.Key(VK_DOWN);
     menu.PumpFor(600ms); // the glide, then the rest of more than 250 ms
     EXPECT_EQ(ActionButtonColor(menu), Color(content::kInstallFrames[0]));
-    menu.Key(SDLK_DOWN);
+    menu.Key(VK_DOWN);
     menu.PumpFor(600ms);
     EXPECT_EQ(ActionButtonColor(menu), Color(content::kRunFrames[0]));
 }
@@ -176,23 +178,24 @@ TEST(ScreensMenuCommands, EnterInstallAndRunStartTheSameProgramInTheSameWay)
 {
     Menu menu(WithEntries({StartEntry("Alpha", "alpha one", "N", "I"), StartEntry("Beta", "beta", "n", "R")}));
     OpenMenu(menu);
+    toolkit::system::TestClock clock; // the glide and the 250 ms rule run on it; the starts in real time
     const CPoint action = Menu::InArea(ButtonMiddle(kActionCorner).x, ButtonMiddle(kActionCorner).y);
 
     // Alpha shows Install: Enter, Install, Enter again: three starts, the menu stays.
     ASSERT_EQ(ActionButtonColor(menu), Color(content::kInstallFrames[0]));
-    menu.Key(SDLK_RETURN);
+    menu.Key(VK_RETURN);
     menu.Click(action);
-    menu.Key(SDLK_KP_ENTER);
+    menu.Key(VK_RETURN); // the keypad's Enter too: the display gives both the same code
     auto starts = menu.StartsAfter(3);
     EXPECT_EQ(CountStarts(menu, starts), (std::map<std::string, int>{{"alpha one", 3}}));
     ASSERT_NE(menu.Frame(), nullptr);
     EXPECT_EQ(menu.Screen(), 3);
 
     // Beta shows Run: Enter and Run.
-    menu.Key(SDLK_DOWN);
+    menu.Key(VK_DOWN);
     menu.PumpFor(600ms);
     ASSERT_EQ(ActionButtonColor(menu), Color(content::kRunFrames[0]));
-    menu.Key(SDLK_RETURN);
+    menu.Key(VK_RETURN);
     menu.Click(action);
     starts = menu.StartsAfter(5);
     EXPECT_EQ(CountStarts(menu, starts), (std::map<std::string, int>{{"alpha one", 3}, {"beta", 2}}));
@@ -220,9 +223,9 @@ TEST(ScreensMenuCommands, APressAndAReleaseOnDifferentPlacesClickNothing)
         Menu menu(WithEntries({StartEntry("Alpha", "alpha")}));
         OpenMenu(menu);
         menu.PushMove(Menu::InArea(c.press.x, c.press.y));
-        menu.PushButton(SDL_MOUSEBUTTONDOWN, Menu::InArea(c.press.x, c.press.y));
+        menu.PushButton(EventKind::ButtonDown, Menu::InArea(c.press.x, c.press.y));
         menu.PushMove(Menu::InArea(c.release.x, c.release.y));
-        menu.PushButton(SDL_MOUSEBUTTONUP, Menu::InArea(c.release.x, c.release.y));
+        menu.PushButton(EventKind::ButtonUp, Menu::InArea(c.release.x, c.release.y));
         menu.PumpFor(100ms);
         EXPECT_NE(menu.Frame(), nullptr);
         EXPECT_TRUE(menu.StartsAfter(1, 300ms).empty());
@@ -243,7 +246,7 @@ TEST(ScreensMenuCommands, EntriesStartedAfterCloseStartOnlyOnceTheMenuHasGone)
         if (c.viaButton)
             menu.Click(Menu::InArea(ButtonMiddle(kActionCorner).x, ButtonMiddle(kActionCorner).y));
         else
-            menu.Key(SDLK_RETURN);
+            menu.Key(VK_RETURN);
         EXPECT_EQ(menu.Frame(), nullptr) << "the menu did not close";
         EXPECT_EQ(menu.App().m_LaunchDir, "WH_Data\\bin");
         EXPECT_EQ(menu.App().m_LaunchFile, "start.sh gamma");
@@ -265,7 +268,7 @@ TEST(ScreensMenuCommands, EscapeAndQuitCloseTheMenuAndStartNothing)
             if (viaQuit)
                 menu.Click(Menu::InArea(ButtonMiddle(kQuitCorner).x, ButtonMiddle(kQuitCorner).y));
             else
-                menu.Key(SDLK_ESCAPE);
+                menu.Key(VK_ESCAPE);
             EXPECT_EQ(menu.Frame(), nullptr) << "the menu did not close";
             EXPECT_EQ(menu.App().Run(), 0);
             EXPECT_TRUE(menu.App().m_LaunchFile.IsEmpty());
@@ -287,11 +290,11 @@ TEST(ScreensMenuWithoutList, TheMenuComesUpWithTitleDefaultsAnEmptyListTheTimerA
     EXPECT_GT(TitlePixels(menu, RGB(0, 0, 255)).count, 150);
     // No names: the list shows only its backdrop.
     EXPECT_EQ(menu.CountInArea(kListRect, [](COLORREF c) { return c != Color(content::kMainFill); }), 0);
-    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the music does not play";
+    EXPECT_TRUE(toolkit::platform::AudioSystemIsRunning()) << "the music does not play";
     // Enter and the Install button start nothing and leave the menu up.
-    menu.Key(SDLK_RETURN);
+    menu.Key(VK_RETURN);
     menu.Click(Menu::InArea(ButtonMiddle(kActionCorner).x, ButtonMiddle(kActionCorner).y));
-    menu.Key(SDLK_DOWN);
+    menu.Key(VK_DOWN);
     menu.PumpFor(100ms);
     ASSERT_NE(menu.Frame(), nullptr);
     EXPECT_EQ(menu.Screen(), 3);

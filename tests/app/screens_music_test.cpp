@@ -3,6 +3,7 @@
 // audio output itself: SDL's disk driver writes what each device open plays to a file of its own.
 #include "tests/app/screens_harness.h"
 #include "tests/fixtures/audio_capture.h"
+#include "toolkit/platform/audio_testing.h"
 
 namespace {
 
@@ -43,28 +44,28 @@ TEST(ScreensMusic, StopsOnFocusLossAndStartsFromItsBeginningOnFocusGain)
     capture.UseFile("music-1.raw");
     menu.Click(CPoint(5, 5));
     ASSERT_EQ(menu.Screen(), 3);
-    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the music does not play";
+    EXPECT_TRUE(toolkit::platform::AudioSystemIsRunning()) << "the music does not play";
     const Bytes music = fixtures::ScreenContent::MusicSamples();
     menu.PumpFor(700ms); // longer than the music: it loops
 
     // Another program takes the focus: the music stops and lets go of the device.
     capture.UseFile("silence.raw");
-    menu.PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    menu.PushFocus(false);
     menu.Pump();
-    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the music plays on without the focus";
+    EXPECT_FALSE(toolkit::platform::AudioSystemIsRunning()) << "the music plays on without the focus";
     menu.PumpFor(200ms);
-    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_FALSE(toolkit::platform::AudioSystemIsRunning());
 
     // The focus comes back: the music starts again.
     capture.UseFile("music-2.raw");
-    menu.PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    menu.PushFocus(true);
     menu.Pump();
-    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the music did not come back";
+    EXPECT_TRUE(toolkit::platform::AudioSystemIsRunning()) << "the music did not come back";
     menu.PumpFor(300ms);
     menu.Frame()->PostMessage(WM_CLOSE);
     menu.Pump();
     ASSERT_EQ(menu.Frame(), nullptr);
-    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the music outlived the window";
+    EXPECT_FALSE(toolkit::platform::AudioSystemIsRunning()) << "the music outlived the window";
 
     const Bytes first = capture.Read("music-1.raw");
     const auto [firstAt, firstLength] = PlayedFromStart(first, music);
@@ -90,10 +91,10 @@ TEST(ScreensMusic, FocusChangesOnTheIntroPictureLeaveTheIntroSoundAlone)
     menu.Start();
     ASSERT_EQ(menu.Screen(), 2);
     menu.PumpFor(100ms);
-    menu.PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    menu.PushFocus(false);
     menu.Pump();
-    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the focus loss stopped the intro sound";
-    menu.PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_TRUE(toolkit::platform::AudioSystemIsRunning()) << "the focus loss stopped the intro sound";
+    menu.PushFocus(true);
     menu.PumpFor(700ms);
     EXPECT_EQ(menu.Screen(), 2);
     menu.Frame()->PostMessage(WM_CLOSE);

@@ -143,11 +143,11 @@ TEST(ScreensPaint, AButtonLightsUnderThePointerAndShowsItsPressedFrameWhilePress
     menu.PushMove(quit);
     menu.Pump();
     EXPECT_EQ(menu.PixelAt(quitPixel), Color(content::kQuitFrames[1]));
-    menu.PushButton(SDL_MOUSEBUTTONDOWN, quit);
+    menu.PushButton(EventKind::ButtonDown, quit);
     menu.Pump();
     EXPECT_EQ(menu.PixelAt(quitPixel), Color(content::kQuitFrames[2]));
     menu.PushMove(Menu::InArea(10, 470));
-    menu.PushButton(SDL_MOUSEBUTTONUP, Menu::InArea(10, 470));
+    menu.PushButton(EventKind::ButtonUp, Menu::InArea(10, 470));
     menu.Pump();
     EXPECT_EQ(menu.PixelAt(quitPixel), Color(content::kQuitFrames[0]));
     EXPECT_NE(menu.Frame(), nullptr);

@@ -3,6 +3,7 @@
 // sequence up; keys and stray notices move nothing.
 #include "tests/app/screens_harness.h"
 #include "tests/fixtures/audio_capture.h"
+#include "toolkit/platform/audio_testing.h"
 
 namespace {
 
@@ -162,9 +163,9 @@ TEST(ScreensSequence, KeysOnTheVideoAndTheIntroPictureDoNothing)
     ASSERT_TRUE(menu.ContentOk());
     menu.Start();
     ASSERT_EQ(menu.Screen(), 1);
-    for (SDL_Keycode key : {SDLK_RETURN, SDLK_ESCAPE, SDLK_DOWN, SDLK_SPACE, SDLK_a})
+    for (UINT key : {VK_RETURN, VK_ESCAPE, VK_DOWN, VK_SPACE, UINT{'A'}})
         menu.Key(key);
-    menu.PushButton(SDL_MOUSEBUTTONDOWN, Menu::InArea(320, 240)); // a press on the video
+    menu.PushButton(EventKind::ButtonDown, Menu::InArea(320, 240)); // a press on the video
     menu.Pump();
     EXPECT_EQ(menu.Screen(), 1);
     ASSERT_NE(menu.Frame(), nullptr);
@@ -172,7 +173,7 @@ TEST(ScreensSequence, KeysOnTheVideoAndTheIntroPictureDoNothing)
     menu.Frame()->SendMessage(MCIWNDM_NOTIFYMODE, reinterpret_cast<WPARAM>(toolkit::window::FirstChildOf(menu.Frame()->m_hWnd)),
                               MCI_MODE_STOP);
     ASSERT_EQ(menu.Screen(), 2);
-    for (SDL_Keycode key : {SDLK_RETURN, SDLK_ESCAPE, SDLK_DOWN, SDLK_SPACE, SDLK_a})
+    for (UINT key : {VK_RETURN, VK_ESCAPE, VK_DOWN, VK_SPACE, UINT{'A'}})
         menu.Key(key);
     menu.PumpFor(100ms);
     EXPECT_EQ(menu.Screen(), 2);
@@ -219,12 +220,12 @@ TEST(ScreensSequence, TheIntroSoundPlaysAndIsReleasedWhenTheWindowGoesOnTheIntro
     capture.UseFile("intro.raw");
     menu.Start();
     ASSERT_EQ(menu.Screen(), 2);
-    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the intro sound plays";
+    EXPECT_TRUE(toolkit::platform::AudioSystemIsRunning()) << "the intro sound plays";
     menu.PumpFor(500ms); // longer than the sound
     menu.Frame()->PostMessage(WM_CLOSE);
     menu.Pump();
     ASSERT_EQ(menu.Frame(), nullptr);
-    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the player still held the device";
+    EXPECT_FALSE(toolkit::platform::AudioSystemIsRunning()) << "the player still held the device";
     const fixtures::Bytes played = capture.Read("intro.raw");
     EXPECT_TRUE(fixtures::Find(played, fixtures::ScreenContent::IntroSamples()).has_value())
         << "the intro sound did not reach the output whole (" << played.size() << " bytes)";

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 
 #include "image/tDib.h"
 #include "image/tDibPal.h"
@@ -12,6 +11,7 @@
 #include "tests/fixtures/bmp_writer.h"
 #include "tests/fixtures/test_window.h"
 #include "tests/namelist/name_list_fixture.h"
+#include "toolkit/system/clock.h"
 #include "toolkit/window/afxwin.h"
 
 using namelisttest::LoadedList;
@@ -232,6 +232,7 @@ TEST_F(PaintTest, TheFirstPaintFeedsThePaneAndTheButtonAndLaterOnesWaitForTheSel
     std::vector<fixtures::ListRecord> records{fixtures::Entry("Alpha", "About alpha", "r"),
                                               fixtures::Entry("Bravo", "About bravo", "I"),
                                               fixtures::Entry("Charlie", "ABOUT ALPHA", "R")};
+    toolkit::system::TestClock clock; // the rule reads the tick count: moved here, not waited for
     CClientDC setup(window.Frame());
     LoadedList l(records, &setup, &background, &palette);
     Paint(l.list, -1);
@@ -242,19 +243,23 @@ TEST_F(PaintTest, TheFirstPaintFeedsThePaneAndTheButtonAndLaterOnesWaitForTheSel
     Paint(l.list, -1);
     EXPECT_EQ(l.list.m_InfoPane.GetText(), "About alpha");
     EXPECT_EQ(host->shown.size(), 1u);
+    clock.Advance(std::chrono::milliseconds(200)); // not settled yet
+    Paint(l.list, -1);
+    EXPECT_EQ(l.list.m_InfoPane.GetText(), "About alpha");
+    EXPECT_EQ(host->shown.size(), 1u);
 
-    std::this_thread::sleep_for(std::chrono::milliseconds(270));
+    clock.Advance(std::chrono::milliseconds(70));
     Paint(l.list, -1);
     EXPECT_EQ(l.list.m_InfoPane.GetText(), "About bravo");
     EXPECT_EQ(host->shown, (std::vector<char>{'R', 'I'}));
 
     // A text that differs only in case does not replace the pane's.
     l.list.Select(0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(270));
+    clock.Advance(std::chrono::milliseconds(270));
     Paint(l.list, -1);
     EXPECT_EQ(l.list.m_InfoPane.GetText(), "About alpha");
     l.list.Select(2);
-    std::this_thread::sleep_for(std::chrono::milliseconds(270));
+    clock.Advance(std::chrono::milliseconds(270));
     Paint(l.list, -1);
     EXPECT_EQ(l.list.m_InfoPane.GetText(), "About alpha");
     EXPECT_EQ(host->shown, (std::vector<char>{'R', 'I', 'R', 'R'}));

@@ -5,7 +5,6 @@
 // sent; exits non-zero when
 // the menu does not come up, closes early, or does not close on the final Escape.
 //   soak_menu <seconds> [random seed]
-#include <SDL.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -19,12 +18,14 @@
 #include "app/MainFrm.h"
 #include "tests/fixtures/content_folder.h"
 #include "tests/fixtures/scratch_dir.h"
+#include "toolkit/base/virtual_keys.h"
 #include "toolkit/window/window_testing.h"
 #include "toolkit/window/window_api.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using toolkit::platform::EventKind;
 
 long ResidentKiB()
 {
@@ -55,60 +56,26 @@ struct Counts {
 
 class Driver {
 public:
-    Driver(HWND hwnd, unsigned seed) : m_Hwnd(hwnd), m_Id(toolkit::window::NativeWindowOf(hwnd)), m_Random(seed) {}
+    Driver(HWND hwnd, unsigned seed) : m_Hwnd(hwnd), m_Random(seed) {}
 
-    void Key(SDL_Keycode key, SDL_Scancode scancode)
+    void Key(UINT virtualKey)
     {
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.windowID = m_Id;
-        e.key.state = SDL_PRESSED;
-        e.key.keysym.sym = key;
-        e.key.keysym.scancode = scancode;
-        SDL_PushEvent(&e);
-        e.type = SDL_KEYUP;
-        e.key.state = SDL_RELEASED;
-        SDL_PushEvent(&e);
+        toolkit::window::PushKey(m_Hwnd, virtualKey, true);
+        toolkit::window::PushKey(m_Hwnd, virtualKey, false);
     }
-    void Button(Uint32 type, int x, int y)
-    {
-        SDL_Event e{};
-        e.type = type;
-        e.button.windowID = m_Id;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.x = x;
-        e.button.y = y;
-        SDL_PushEvent(&e);
-    }
-    void Move(int x, int y)
-    {
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.windowID = m_Id;
-        e.motion.x = x;
-        e.motion.y = y;
-        SDL_PushEvent(&e);
-    }
-    void Focus(bool gained)
-    {
-        SDL_Event e{};
-        e.type = SDL_WINDOWEVENT;
-        e.window.windowID = m_Id;
-        e.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
-        SDL_PushEvent(&e);
-    }
+    void Button(EventKind kind, int x, int y) { toolkit::window::PushMouse(m_Hwnd, kind, CPoint(x, y)); }
+    void Move(int x, int y) { toolkit::window::PushMouse(m_Hwnd, EventKind::MouseMove, CPoint(x, y)); }
+    void Focus(bool gained) { toolkit::window::PushFocus(m_Hwnd, gained); }
 
     // One random action.
     void Step(Counts& counts)
     {
         const int what = Pick(0, 99);
         if (what < 40) {
-            static const SDL_Keycode kKeys[] = {SDLK_UP, SDLK_DOWN, SDLK_PAGEUP, SDLK_PAGEDOWN, SDLK_HOME, SDLK_END,
-                                                SDLK_LEFT, SDLK_RIGHT, SDLK_SPACE, SDLK_TAB, SDLK_a, SDLK_b,
-                                                SDLK_g, SDLK_p, SDLK_z, SDLK_1, SDLK_F1};
-            const SDL_Keycode key = kKeys[Pick(0, static_cast<int>(std::size(kKeys)) - 1)];
-            Key(key, SDL_GetScancodeFromKey(key));
+            static const UINT kKeys[] = {VK_UP,    VK_DOWN, VK_PRIOR, VK_NEXT, VK_HOME, VK_END,
+                                         VK_LEFT,  VK_RIGHT, VK_SPACE, VK_TAB,  'A',     'B',
+                                         'G',      'P',      'Z',      '1',     VK_F1};
+            Key(kKeys[Pick(0, static_cast<int>(std::size(kKeys)) - 1)]);
             ++counts.keys;
         } else if (what < 70) {
             Move(Pick(0, 799), Pick(0, 599));
@@ -119,7 +86,7 @@ public:
                 x = Pick(0, 799);
                 y = Pick(0, 599);
             } while (OnQuit(x, y));
-            Button(SDL_MOUSEBUTTONDOWN, x, y);
+            Button(EventKind::ButtonDown, x, y);
             if (Pick(0, 3) == 0)
                 Move(Pick(0, 799), Pick(0, 599)); // a press dragged off before release
             else
@@ -131,14 +98,14 @@ public:
                     uy = Pick(0, 599);
                 } while (OnQuit(ux, uy));
             }
-            Button(SDL_MOUSEBUTTONUP, ux, uy);
+            Button(EventKind::ButtonUp, ux, uy);
             ++counts.clicks;
         } else if (what < 97) {
             Focus(false);
             Focus(true);
             counts.focusChanges += 2;
         } else {
-            Key(SDLK_RETURN, SDL_SCANCODE_RETURN); // starts the selected entry's /bin/true
+            Key(VK_RETURN); // starts the selected entry's /bin/true
             ++counts.launches;
             ++counts.keys;
         }
@@ -150,7 +117,6 @@ private:
     static bool OnQuit(int x, int y) { return x >= 80 + 540 && x < 80 + 630 && y >= 60 + 355 && y < 60 + 411; }
 
     HWND m_Hwnd;
-    Uint32 m_Id;
     std::mt19937 m_Random;
 };
 
@@ -187,8 +153,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "soak: the intro video did not end\n");
         return 1;
     }
-    driver.Button(SDL_MOUSEBUTTONDOWN, 400, 300);
-    driver.Button(SDL_MOUSEBUTTONUP, 400, 300);
+    driver.Button(EventKind::ButtonDown, 400, 300);
+    driver.Button(EventKind::ButtonUp, 400, 300);
     if (!PumpUntil([&] { return frame->GetScreen() == 3; }, std::chrono::seconds(10))) {
         std::fprintf(stderr, "soak: the menu did not come up\n");
         return 1;
@@ -236,7 +202,7 @@ int main(int argc, char** argv)
 
     // The menu must still be up and close on Escape.
     frame->SetFocus();
-    driver.Key(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+    driver.Key(VK_ESCAPE);
     const bool closed = PumpUntil([&] { return !IsWindow(hwnd); }, std::chrono::seconds(5));
     std::printf("soak: events %ld (keys %ld, moves %ld, clicks %ld, focus changes %ld, launches %ld)\n", counts.Total(),
                 counts.keys, counts.moves, counts.clicks, counts.focusChanges, counts.launches);

@@ -2,8 +2,6 @@
 // one file per device open, so each test can see what sounded, when it stopped and what followed.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -15,6 +13,7 @@
 #include "tests/fixtures/wait_until.h"
 #include "tests/fixtures/wav_writer.h"
 #include "tests/sound/player_probe.h"
+#include "toolkit/platform/audio_testing.h"
 
 namespace {
 
@@ -23,7 +22,7 @@ using std::chrono::milliseconds;
 
 class WavePlayerPlayback : public ::testing::Test {
 protected:
-    void TearDown() override { EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "a device was left open"; }
+    void TearDown() override { EXPECT_FALSE(toolkit::platform::AudioSystemIsRunning()) << "a device was left open"; }
     // A 16-bit mono 8 kHz sound of `frames` counting samples starting at `start`.
     std::string Sound(const std::string& name, std::size_t frames, std::uint16_t start, Bytes* samples = nullptr)
     {
@@ -73,12 +72,12 @@ TEST_F(WavePlayerPlayback, APlayedSoundArrivesWholeThenTheDeviceStaysHeldUntilFr
     EXPECT_EQ(player.GetPositionPercent(), 100u);
     player.Stop(); // after the end: nothing
     EXPECT_TRUE(player.HoldsDevice());
-    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_TRUE(toolkit::platform::AudioSystemIsRunning());
     std::this_thread::sleep_for(milliseconds(40));
     player.Free(); // closes the device
     EXPECT_FALSE(player.HoldsDevice());
     EXPECT_EQ(PlayerProbe::Current(), nullptr);
-    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_FALSE(toolkit::platform::AudioSystemIsRunning());
     EXPECT_EQ(player.GetPositionPercent(), 110u);
 
     const Bytes played = m_Capture.Read("out.raw");
@@ -99,7 +98,7 @@ TEST_F(WavePlayerPlayback, ALoopedSoundKeepsComingPastItsLength)
     EXPECT_TRUE(player.IsPlaying());
     player.Stop();
     EXPECT_FALSE(player.IsPlaying());
-    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_FALSE(toolkit::platform::AudioSystemIsRunning());
 
     Bytes threeTimes;
     for (int i = 0; i < 3; ++i) {
@@ -119,7 +118,7 @@ TEST_F(WavePlayerPlayback, PlayAfterPlayLoopedStillLoopsUntilTheNextLoad)
     ASSERT_TRUE(fixtures::WaitUntil([&] { return player.GetPositionPercent() >= 300; }));
     EXPECT_TRUE(player.IsPlaying());
     ASSERT_TRUE(player.Load(path.c_str())); // stops it; the new header plays once
-    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_FALSE(toolkit::platform::AudioSystemIsRunning());
     EXPECT_EQ(player.Header()->dwFlags, 0u);
     player.Play();
     ASSERT_TRUE(fixtures::WaitUntil([&] { return !player.IsPlaying(); }));
@@ -189,7 +188,7 @@ TEST_F(WavePlayerPlayback, StopWhileSoundingStopsAtOnceAndLetsGoOfTheDevice)
     EXPECT_FALSE(player.IsPlaying());
     EXPECT_FALSE(player.HoldsDevice());
     EXPECT_EQ(PlayerProbe::Current(), nullptr);
-    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_FALSE(toolkit::platform::AudioSystemIsRunning());
     EXPECT_TRUE(player.Loaded());
     const Bytes played = m_Capture.Read("out.raw");
     const auto [at, length] = PlayedPrefix(played, samples);
@@ -212,7 +211,7 @@ TEST_F(WavePlayerPlayback, LoadOnASoundingPlayerStopsItFirstAlsoWhenTheLoadFails
         EXPECT_EQ(player.Load(next.c_str()), newLoadSucceeds ? TRUE : FALSE);
         EXPECT_FALSE(player.IsPlaying());
         EXPECT_EQ(PlayerProbe::Current(), nullptr);
-        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the device was closed";
+        EXPECT_FALSE(toolkit::platform::AudioSystemIsRunning()) << "the device was closed";
         const auto [at, length] = PlayedPrefix(m_Capture.Read(file), samples);
         EXPECT_GT(length, 0u);
         EXPECT_LT(length, samples.size() / 2);
@@ -229,7 +228,7 @@ TEST_F(WavePlayerPlayback, AnUnloadedPlayerDoesNothing)
     EXPECT_FALSE(player.IsPlaying());
     EXPECT_EQ(player.GetPositionPercent(), 110u);
     EXPECT_EQ(PlayerProbe::Current(), nullptr);
-    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_FALSE(toolkit::platform::AudioSystemIsRunning());
     EXPECT_TRUE(m_Capture.Read("out.raw").empty()) << "no device was opened";
 }
 
@@ -241,7 +240,7 @@ TEST_F(WavePlayerPlayback, DestroyingASoundingPlayerClosesTheDevice)
     EXPECT_EQ(PlayerProbe::Current(), player.get());
     player.reset();
     EXPECT_EQ(PlayerProbe::Current(), nullptr);
-    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_FALSE(toolkit::platform::AudioSystemIsRunning());
 }
 
 TEST_F(WavePlayerPlayback, WithoutAnAudioOutputEverythingStaysSilent)

@@ -2,8 +2,6 @@
 // and checks the state, the result, what was drawn and whether the click sound started.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <optional>
 
 #include "sound/tWavePlayer.h"

@@ -2,9 +2,8 @@
 // captured with SDL's disk driver.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <cstring>
+#include <memory>
 #include <thread>
 
 #include "tests/fixtures/audio_capture.h"
@@ -12,6 +11,8 @@
 #include "tests/fixtures/wait_until.h"
 #include "tests/fixtures/wav_writer.h"
 #include "toolkit/media/wave_out.h"
+#include "toolkit/platform/audio.h"
+#include "toolkit/platform/audio_testing.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ TEST(WaveOutFormat, QueryAnswersForEachFormatWithoutOpening)
     }
     // A query opened nothing: the disk driver wrote no file, and the audio subsystem is down again.
     EXPECT_TRUE(capture.Read("out.raw").empty());
-    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_FALSE(toolkit::platform::AudioSystemIsRunning());
 }
 
 TEST(WaveOutFormat, OpenRejectsBadArgumentsAndCallbacks)
@@ -129,7 +130,7 @@ TEST(WaveOutNoDevice, OpenFailsQuietlyWhenNoAudioOutputStarts)
     EXPECT_EQ(waveOutOpen(&device, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL), MMSYSERR_NODRIVER);
     EXPECT_EQ(device, nullptr);
     EXPECT_EQ(waveOutOpen(nullptr, WAVE_MAPPER, &format, 0, 0, WAVE_FORMAT_QUERY), MMSYSERR_NODRIVER);
-    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_FALSE(toolkit::platform::AudioSystemIsRunning());
 }
 
 TEST(WaveOutPlayback, AOncePlayedBufferArrivesWholeAndIsMarkedDone)
@@ -301,30 +302,31 @@ TEST(WaveOutLifecycle, TheAudioSubsystemStopsWithTheLastDeviceAndRestartsWithThe
         DiskAudioCapture capture;
         OpenDevice out(Pcm(1, 8000, 16), fixtures::CountingSamples16(8));
         ASSERT_EQ(out.m_Result, MMSYSERR_NOERROR);
-        EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "disk");
+        EXPECT_EQ(toolkit::platform::CurrentAudioDriverName(), "disk");
         out.Close();
-        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+        EXPECT_FALSE(toolkit::platform::AudioSystemIsRunning());
     }
     fixtures::ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     {
         OpenDevice out(Pcm(2, 22050, 16), fixtures::CountingSamples16(8, 2));
         ASSERT_EQ(out.m_Result, MMSYSERR_NOERROR);
-        EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "dummy");
+        EXPECT_EQ(toolkit::platform::CurrentAudioDriverName(), "dummy");
     }
-    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_FALSE(toolkit::platform::AudioSystemIsRunning());
 }
 
-TEST(WaveOutLifecycle, AnotherUserOfSdlAudioKeepsTheSubsystemRunning)
+TEST(WaveOutLifecycle, AnotherUserOfTheAudioSystemKeepsItRunning)
 {
     fixtures::ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0); // as the video player's sound track does
+    auto other = std::make_unique<toolkit::platform::AudioSystem>(); // another holder, such as the video's sound track
+    ASSERT_TRUE(other->Start(nullptr));
     {
         OpenDevice out(Pcm(1, 8000, 16), fixtures::CountingSamples16(8));
         ASSERT_EQ(out.m_Result, MMSYSERR_NOERROR);
     }
-    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_TRUE(toolkit::platform::AudioSystemIsRunning());
+    other.reset();
+    EXPECT_FALSE(toolkit::platform::AudioSystemIsRunning());
 }
 
 } // namespace

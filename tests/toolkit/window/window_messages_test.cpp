@@ -2,14 +2,14 @@
 // focus, timers and the end of a frame window.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "tests/fixtures/test_window.h"
-#include "toolkit/window/window_testing.h"
+#include "toolkit/system/clock.h"
 #include "toolkit/window/afxwin.h"
+#include "toolkit/window/window_testing.h"
 
 namespace {
 
@@ -57,7 +57,8 @@ protected:
     }
     void OnKeyDown(UINT key, UINT repeat, UINT flags)
     {
-        Log("key " + std::to_string(key) + (flags & 0x4000 ? " repeat" : ""));
+        Log("key " + std::to_string(key) + (flags & 0x4000 ? " repeat" : "") +
+            ((flags & 0xFF) != 0 ? " scan " + std::to_string(flags & 0xFF) : ""));
         CFrameWnd::OnKeyDown(key, repeat, flags);
     }
     void OnLButtonDown(UINT, CPoint p) { Log("down " + std::to_string(p.x) + "," + std::to_string(p.y)); }
@@ -105,39 +106,15 @@ protected:
         window.reset();
         g_Log = nullptr;
     }
-    void PushKey(SDL_Keycode key, bool repeat = false)
+    void PushKey(UINT key, bool repeat = false, int scanCode = 0)
     {
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.windowID = toolkit::window::NativeWindowOf(frame->m_hWnd);
-        e.key.keysym.sym = key;
-        e.key.repeat = repeat ? 1 : 0;
-        SDL_PushEvent(&e);
+        toolkit::window::PushKey(frame->m_hWnd, key, true, repeat, scanCode);
     }
-    void PushMouse(Uint32 type, int x, int y)
+    void PushMouse(toolkit::platform::EventKind kind, int x, int y)
     {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.windowID = toolkit::window::NativeWindowOf(frame->m_hWnd);
-            e.motion.x = x;
-            e.motion.y = y;
-        } else {
-            e.button.windowID = toolkit::window::NativeWindowOf(frame->m_hWnd);
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = x;
-            e.button.y = y;
-        }
-        SDL_PushEvent(&e);
+        toolkit::window::PushMouse(frame->m_hWnd, kind, CPoint(x, y));
     }
-    void PushWindowEvent(Uint8 event)
-    {
-        SDL_Event e{};
-        e.type = SDL_WINDOWEVENT;
-        e.window.windowID = toolkit::window::NativeWindowOf(frame->m_hWnd);
-        e.window.event = event;
-        SDL_PushEvent(&e);
-    }
+    void PushFocus(bool gained) { toolkit::window::PushFocus(frame->m_hWnd, gained); }
 
     std::vector<std::string> log;
     RecordingFrame* frame = nullptr;
@@ -154,10 +131,11 @@ TEST_F(WindowMessages, TableHandlersAndDefaultProcedure)
 
 TEST_F(WindowMessages, LoopOrderIsPostedInputPaintTimer)
 {
+    toolkit::system::TestClock clock;
     frame->SetTimer(7, 10, nullptr);
-    SDL_Delay(30);
+    clock.Advance(std::chrono::milliseconds(30));
     frame->Invalidate(FALSE);
-    PushKey(SDLK_a);
+    PushKey('A');
     frame->PostMessage(WM_PRIVATE, 1, 0);
     window->Pump();
     ASSERT_GE(log.size(), 4u);
@@ -217,22 +195,21 @@ TEST_F(WindowMessages, ChildWindowsAreClippedOutOfTheParentsDrawing)
     EXPECT_EQ(window->PixelAt(90, 49), RGB(0, 255, 0));
 }
 
-TEST_F(WindowMessages, KeysBecomeVirtualKeyCodes)
+TEST_F(WindowMessages, KeysGoToTheFocusWithTheirCodeRepeatFlagAndScanCode)
 {
-    const std::vector<std::pair<SDL_Keycode, int>> cases = {
-        {SDLK_RETURN, 13}, {SDLK_ESCAPE, 27}, {SDLK_PAGEUP, 33}, {SDLK_PAGEDOWN, 34}, {SDLK_END, 35},
-        {SDLK_HOME, 36},   {SDLK_UP, 38},     {SDLK_DOWN, 40},   {SDLK_a, 65},        {SDLK_z, 90},
-        {SDLK_0, 48},      {SDLK_9, 57},      {SDLK_KP_1, 0x61}, {SDLK_LEFT, 37},     {SDLK_RIGHT, 39}};
-    for (const auto& [key, vk] : cases) {
+    // The display's own key codes become these in the platform layer (tests/toolkit/platform).
+    for (const UINT vk : {VK_RETURN, VK_ESCAPE, VK_PRIOR, VK_DOWN, UINT{'A'}, UINT{'9'}, VK_NUMPAD0 + 1, VK_F1}) {
         log.clear();
-        PushKey(key);
+        PushKey(vk);
         window->Pump();
-        EXPECT_EQ(log, std::vector<std::string>{"key " + std::to_string(vk)}) << "SDL key " << key;
+        EXPECT_EQ(log, std::vector<std::string>{"key " + std::to_string(vk)}) << "key " << vk;
     }
     log.clear();
-    PushKey(SDLK_DOWN, true);
+    PushKey(VK_DOWN, true);
+    PushKey(VK_ESCAPE, false, 41);
+    PushKey(0); // a key the platform has no code for
     window->Pump();
-    EXPECT_EQ(log, std::vector<std::string>{"key 40 repeat"});
+    EXPECT_EQ(log, (std::vector<std::string>{"key 40 repeat", "key 27 scan 41"}));
 }
 
 TEST_F(WindowMessages, MouseGoesToTheWindowUnderItInClientCoordinates)
@@ -241,31 +218,33 @@ TEST_F(WindowMessages, MouseGoesToTheWindowUnderItInClientCoordinates)
     ASSERT_TRUE(child.CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, 50, 20, 40, 30, frame->m_hWnd, nullptr));
     window->Pump();
     log.clear();
-    PushMouse(SDL_MOUSEMOTION, 5, 6);
-    PushMouse(SDL_MOUSEBUTTONDOWN, 7, 8);
-    PushMouse(SDL_MOUSEBUTTONUP, 9, 10);
-    PushMouse(SDL_MOUSEBUTTONDOWN, 55, 25); // on the child: the frame hears nothing
+    using toolkit::platform::EventKind;
+    PushMouse(EventKind::MouseMove, 5, 6);
+    PushMouse(EventKind::ButtonDown, 7, 8);
+    PushMouse(EventKind::ButtonUp, 9, 10);
+    PushMouse(EventKind::ButtonDown, 55, 25); // on the child: the frame hears nothing
     window->Pump();
     EXPECT_EQ(log, (std::vector<std::string>{"move 5,6", "down 7,8", "up 9,10"}));
 }
 
 TEST_F(WindowMessages, FocusFollowsTheDisplay)
 {
-    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    PushFocus(false);
     window->Pump();
     EXPECT_EQ(log, std::vector<std::string>{"killfocus"});
     log.clear();
-    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    PushFocus(true);
     window->Pump();
     EXPECT_EQ(log, (std::vector<std::string>{"querynewpalette", "setfocus"}));
     log.clear();
-    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED); // already focused: nothing new
+    PushFocus(true); // already focused: nothing new
     window->Pump();
     EXPECT_TRUE(log.empty());
 }
 
-TEST_F(WindowMessages, TimersNeverComeBeforeTheirPeriod)
+TEST_F(WindowMessages, TimersComeAtTheirPeriodOnTheToolkitsClock)
 {
+    toolkit::system::TestClock clock;
     std::vector<DWORD> ticks;
     g_TimerTicks = &ticks;
     frame->SetTimer(3, 30, nullptr);
@@ -273,8 +252,24 @@ TEST_F(WindowMessages, TimersNeverComeBeforeTheirPeriod)
     toolkit::window::PumpMessagesFor(400);
     frame->KillTimer(3);
     g_TimerTicks = nullptr;
-    ASSERT_GE(ticks.size(), 3u);
-    EXPECT_LE(ticks.size(), 14u);
+    ASSERT_EQ(ticks.size(), 13u); // at 30, 60 ... 390 ms
+    for (size_t i = 0; i < ticks.size(); ++i)
+        EXPECT_EQ(ticks[i] - start, 30u * (i + 1)) << "tick " << i;
+    EXPECT_EQ(GetTickCount() - start, 400u);
+}
+
+TEST_F(WindowMessages, OnTheSystemsClockTheLoopWaitsForTheNextTimer)
+{
+    // The real wait of the display: a timer never comes before its period, and the wait ends for it.
+    std::vector<DWORD> ticks;
+    g_TimerTicks = &ticks;
+    frame->SetTimer(3, 30, nullptr);
+    const DWORD start = GetTickCount();
+    toolkit::window::PumpMessagesFor(100);
+    frame->KillTimer(3);
+    g_TimerTicks = nullptr;
+    ASSERT_GE(ticks.size(), 1u);
+    EXPECT_LE(ticks.size(), 4u);
     EXPECT_GE(ticks.front() - start, 29u);
     for (size_t i = 1; i < ticks.size(); ++i)
         EXPECT_GE(ticks[i] - ticks[i - 1], 29u);
