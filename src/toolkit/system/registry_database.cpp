@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 #include "toolkit/system/error_codes.h"
 #include "toolkit/system/last_error.h"
@@ -21,6 +22,23 @@ constexpr int kApplicationId = 0x56735267;
 // for one short transaction; a holder that keeps it longer must not freeze the menu's start (it
 // makes several registry calls, each of which would wait this long), so the wait stays short.
 constexpr int kBusyTimeoutMs = 1000;
+
+// SQLite's own busy wait sleeps ever longer between tries (up to 100 ms), so a process that writes
+// again and again can take the lock back each time before a waiting one looks: the waiting one then
+// runs out of time while the lock was free many times. Trying again every millisecond, for the same
+// bounded time, gives it its turn.
+// `since` holds when the current wait began: a new wait starts each time SQLite calls with 0 tries.
+int RetryEveryMillisecond(void* since, int tries)
+{
+    using namespace std::chrono;
+    auto& begun = *static_cast<steady_clock::time_point*>(since);
+    if (tries == 0)
+        begun = steady_clock::now();
+    if (steady_clock::now() - begun >= milliseconds(kBusyTimeoutMs))
+        return 0;
+    std::this_thread::sleep_for(milliseconds(1));
+    return 1;
+}
 
 class Statement {
 public:
@@ -101,7 +119,7 @@ LONG Database::Open(const std::string& path, bool create)
         m_Db = nullptr;
         return result;
     }
-    sqlite3_busy_timeout(m_Db, kBusyTimeoutMs);
+    sqlite3_busy_handler(m_Db, &RetryEveryMillisecond, &m_BusySince);
     return EnsureSchema(create);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,6 +53,7 @@ private:
     LONG Rollback(LONG result);
 
     sqlite3* m_Db = nullptr;
+    std::chrono::steady_clock::time_point m_BusySince; // when the current wait for a lock began
 };
 
 } // namespace toolkit::registry
