@@ -1,3 +1,4 @@
+// The application object: one running copy, the main window, and the program started at exit.
 #include "app/Vestibule.h"
 
 #include "app/MainFrm.h"
@@ -17,6 +18,8 @@ BOOL CVestibuleApp::InitInstance()
     frame->UpdateWindow();
     return TRUE;
 }
+
+CSize CVestibuleApp::GetScaledAreaSize() const { return CSize(kAreaWidth, kAreaHeight); }
 
 int CVestibuleApp::ExitInstance()
 {

@@ -13,6 +13,8 @@ public:
 
     BOOL InitInstance() override;
     int ExitInstance() override;
+    // The main window's 640 x 480 area: what the display enlarges on a large screen.
+    CSize GetScaledAreaSize() const override;
 
     CString m_LaunchDir;  // folder of the program to start at exit
     CString m_LaunchFile; // program (with arguments) to start at exit; empty: nothing

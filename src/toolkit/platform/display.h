@@ -9,6 +9,7 @@
 
 #include "toolkit/base/geometry.h"
 #include "toolkit/base/win_types.h"
+#include "toolkit/platform/screen_scale.h"
 
 namespace toolkit::platform {
 
@@ -73,9 +74,14 @@ public:
     virtual bool IsFramed(NativeWindow window) const = 0;
 
     // Shows the `changed` part of a width x height picture (0x00RRGGBB, rows of `width`) in the
-    // window, at the same place.
+    // window, at the same place: copied into the window's pixels, then shown.
     virtual void Present(NativeWindow window, const std::uint32_t* pixels, int width, int height,
-                         const CRect& changed) = 0;
+                         const CRect& changed);
+    // The window's own pixels, to be written in place; false when it has none. They stay valid
+    // until ShowPixels or the next call of any other function of the display.
+    virtual bool LockPixels(NativeWindow window, PixelTarget* target) = 0;
+    // Shows the `changed` part of the pixels LockPixels gave.
+    virtual void ShowPixels(NativeWindow window, const CRect& changed) = 0;
 
     // The next event: at once when one is waiting, else after waiting at most `timeoutMs`
     // milliseconds (-1: no limit; 0: no wait). False when none came. Wake() ends the wait early

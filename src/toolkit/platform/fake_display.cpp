@@ -58,18 +58,24 @@ bool FakeDisplay::IsFramed(NativeWindow window) const
     return w && w->framed;
 }
 
-void FakeDisplay::Present(NativeWindow window, const std::uint32_t* pixels, int width, int height,
-                          const CRect& changed)
+bool FakeDisplay::LockPixels(NativeWindow window, PixelTarget* target)
 {
     auto it = m_Windows.find(window);
     if (it == m_Windows.end())
-        return;
+        return false;
     Window& w = it->second;
-    const int stride = std::max(w.rect.Width(), 1);
-    const int rows = std::max(w.rect.Height(), 1);
-    for (int y = std::max(changed.top, 0); y < std::min({changed.bottom, height, rows}); ++y)
-        for (int x = std::max(changed.left, 0); x < std::min({changed.right, width, stride}); ++x)
-            w.pixels[static_cast<std::size_t>(y) * stride + x] = pixels[static_cast<std::size_t>(y) * width + x];
+    target->pixels = w.pixels.data();
+    target->width = std::max(w.rect.Width(), 1);
+    target->height = std::max(w.rect.Height(), 1);
+    target->pitch = target->width;
+    return true;
+}
+
+void FakeDisplay::ShowPixels(NativeWindow window, const CRect& changed)
+{
+    if (m_Windows.count(window) == 0)
+        return;
+    m_LastShown = changed;
     ++m_Presents;
 }
 

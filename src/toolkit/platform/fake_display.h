@@ -37,8 +37,8 @@ public:
     void SetTitle(NativeWindow window, const std::string& title) override;
     void MoveTopLevel(NativeWindow window, const CRect& rect) override;
     bool IsFramed(NativeWindow window) const override;
-    void Present(NativeWindow window, const std::uint32_t* pixels, int width, int height,
-                 const CRect& changed) override;
+    bool LockPixels(NativeWindow window, PixelTarget* target) override;
+    void ShowPixels(NativeWindow window, const CRect& changed) override;
 
     bool NextEvent(Event* event, int timeoutMs) override;
     void Wake() override;
@@ -49,8 +49,9 @@ public:
     const Window* Find(NativeWindow window) const;
     // The ids of the windows that exist now, oldest first.
     std::vector<NativeWindow> Windows() const;
-    // How many times a window was presented to, in all.
+    // How many times a window was presented to, in all, and the part shown the last time.
     int PresentCount() const { return m_Presents; }
+    CRect LastShown() const { return m_LastShown; }
 
 private:
     CSize m_Screen;
@@ -58,6 +59,7 @@ private:
     NativeWindow m_NextId = 1;
     std::map<NativeWindow, Window> m_Windows;
     int m_Presents = 0;
+    CRect m_LastShown;
 
     std::mutex m_Mutex; // guards the events and the wake: Wake and Inject come from any thread
     std::condition_variable m_Arrived;

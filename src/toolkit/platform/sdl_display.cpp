@@ -71,8 +71,10 @@ public:
 
     void DestroyTopLevel(NativeWindow window) override
     {
-        if (SDL_Window* w = Find(window))
+        if (SDL_Window* w = Find(window)) {
+            SDL_FreeSurface(static_cast<SDL_Surface*>(SDL_SetWindowData(w, kShadowKey, nullptr)));
             SDL_DestroyWindow(w);
+        }
     }
 
     void ShowTopLevel(NativeWindow window) override
@@ -110,23 +112,38 @@ public:
         return w && (SDL_GetWindowFlags(w) & SDL_WINDOW_BORDERLESS) == 0;
     }
 
-    void Present(NativeWindow window, const std::uint32_t* pixels, int width, int height,
-                 const CRect& changed) override
+    bool LockPixels(NativeWindow window, PixelTarget* target) override
     {
         SDL_Window* w = Find(window);
-        if (!w)
-            return;
-        SDL_Surface* screen = SDL_GetWindowSurface(w);
+        SDL_Surface* screen = w ? SDL_GetWindowSurface(w) : nullptr;
+        if (!screen)
+            return false;
+        SDL_Surface* pixels = screen;
+        if (screen->format->format != SDL_PIXELFORMAT_XRGB8888 && screen->format->format != SDL_PIXELFORMAT_ARGB8888) {
+            // A screen of another depth: the pixels are written to a surface of ours and converted
+            // when shown.
+            pixels = Shadow(w, screen);
+            if (!pixels)
+                return false;
+        }
+        target->pixels = static_cast<std::uint32_t*>(pixels->pixels);
+        target->width = pixels->w;
+        target->height = pixels->h;
+        target->pitch = pixels->pitch / 4;
+        return true;
+    }
+
+    void ShowPixels(NativeWindow window, const CRect& changed) override
+    {
+        SDL_Window* w = Find(window);
+        SDL_Surface* screen = w ? SDL_GetWindowSurface(w) : nullptr;
         if (!screen)
             return;
-        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels), width, height,
-                                                                 32, width * 4, SDL_PIXELFORMAT_XRGB8888);
-        if (!source)
-            return;
         SDL_Rect r{changed.left, changed.top, changed.Width(), changed.Height()};
-        SDL_Rect target = r;
-        SDL_BlitSurface(source, &r, screen, &target);
-        SDL_FreeSurface(source);
+        if (auto* shadow = static_cast<SDL_Surface*>(SDL_GetWindowData(w, kShadowKey))) {
+            SDL_Rect target = r;
+            SDL_BlitSurface(shadow, &r, screen, &target);
+        }
         SDL_UpdateWindowSurfaceRects(w, &r, 1);
     }
 
@@ -176,7 +193,21 @@ public:
     }
 
 private:
+    static constexpr const char* kShadowKey = "vestibule.shadow";
+
     static SDL_Window* Find(NativeWindow window) { return window ? SDL_GetWindowFromID(window) : nullptr; }
+
+    // A 32-bit surface the size of the window's screen surface, kept with the window.
+    static SDL_Surface* Shadow(SDL_Window* w, const SDL_Surface* screen)
+    {
+        auto* shadow = static_cast<SDL_Surface*>(SDL_GetWindowData(w, kShadowKey));
+        if (shadow && shadow->w == screen->w && shadow->h == screen->h)
+            return shadow;
+        SDL_FreeSurface(shadow);
+        shadow = SDL_CreateRGBSurfaceWithFormat(0, screen->w, screen->h, 32, SDL_PIXELFORMAT_XRGB8888);
+        SDL_SetWindowData(w, kShadowKey, shadow);
+        return shadow;
+    }
 
     bool TakeInjected(Event* event)
     {

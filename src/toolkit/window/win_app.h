@@ -24,6 +24,10 @@ public:
     // The whole life of the program: InitInstance, Run when it succeeded, ExitInstance.
     int RunProgram();
 
+    // The picture the program draws centred on the screen, which the display may show enlarged by
+    // a whole factor (and alone in a window); empty (the default): the program is never scaled.
+    virtual CSize GetScaledAreaSize() const { return CSize(0, 0); }
+
 protected:
     int m_ExitCode = 0;
 };
