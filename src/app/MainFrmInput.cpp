@@ -13,7 +13,8 @@ void CMainFrame::PrepareButtonDC(CDC& dc)
 
 void CMainFrame::OnLButtonDown(UINT flags, CPoint point)
 {
-    if (GetScreen() == kMenuScreen) {
+    // At rest there is no glide step to draw: the tick then makes no device context at all.
+    if (GetScreen() == kMenuScreen && m_NameList.IsGliding()) {
         CClientDC dc(this);
         PrepareButtonDC(dc);
         CPoint p = point - GetAreaOrigin();
@@ -77,7 +78,8 @@ void CMainFrame::OnKeyDown(UINT key, UINT repeat, UINT flags)
 
 void CMainFrame::OnTimer(UINT_PTR id)
 {
-    if (GetScreen() == kMenuScreen) {
+    // At rest there is no glide step to draw: the tick then makes no device context at all.
+    if (GetScreen() == kMenuScreen && m_NameList.IsGliding()) {
         CClientDC dc(this);
         dc.SetViewportOrg(GetAreaOrigin());
         m_NameList.OnTimer(&dc);

@@ -76,6 +76,7 @@ void FakeDisplay::Present(NativeWindow window, const std::uint32_t* pixels, int 
 bool FakeDisplay::NextEvent(Event* event, int timeoutMs)
 {
     std::unique_lock lock(m_Mutex);
+    ++m_NextEventCalls;
     auto ready = [this] { return !m_Events.empty() || m_Woken; };
     if (timeoutMs < 0)
         m_Arrived.wait(lock, ready);
@@ -92,6 +93,12 @@ bool FakeDisplay::NextEvent(Event* event, int timeoutMs)
         return true;
     }
     return false;
+}
+
+int FakeDisplay::NextEventCount() const
+{
+    std::lock_guard lock(m_Mutex);
+    return m_NextEventCalls;
 }
 
 void FakeDisplay::Wake()

@@ -51,6 +51,9 @@ public:
     std::vector<NativeWindow> Windows() const;
     // How many times a window was presented to, in all.
     int PresentCount() const { return m_Presents; }
+    // How many times the window system asked for the next event (waiting or not), in all: what
+    // tells a loop that sleeps between timers from one that spins.
+    int NextEventCount() const;
 
 private:
     CSize m_Screen;
@@ -59,10 +62,11 @@ private:
     std::map<NativeWindow, Window> m_Windows;
     int m_Presents = 0;
 
-    std::mutex m_Mutex; // guards the events and the wake: Wake and Inject come from any thread
+    mutable std::mutex m_Mutex; // guards the events and the wake: Wake and Inject come from any thread
     std::condition_variable m_Arrived;
     std::deque<Event> m_Events;
     bool m_Woken = false;
+    int m_NextEventCalls = 0;
 };
 
 } // namespace toolkit::platform
