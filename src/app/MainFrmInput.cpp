@@ -13,8 +13,7 @@ void CMainFrame::PrepareButtonDC(CDC& dc)
 
 void CMainFrame::OnLButtonDown(UINT flags, CPoint point)
 {
-    // At rest there is no glide step to draw: the tick then makes no device context at all.
-    if (GetScreen() == kMenuScreen && m_NameList.IsGliding()) {
+    if (GetScreen() == kMenuScreen) {
         CClientDC dc(this);
         PrepareButtonDC(dc);
         CPoint p = point - GetAreaOrigin();
@@ -78,8 +77,7 @@ void CMainFrame::OnKeyDown(UINT key, UINT repeat, UINT flags)
 
 void CMainFrame::OnTimer(UINT_PTR id)
 {
-    // At rest there is no glide step to draw: the tick then makes no device context at all.
-    if (GetScreen() == kMenuScreen && m_NameList.IsGliding()) {
+    if (GetScreen() == kMenuScreen) {
         CClientDC dc(this);
         dc.SetViewportOrg(GetAreaOrigin());
         m_NameList.OnTimer(&dc);

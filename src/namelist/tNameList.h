@@ -78,8 +78,6 @@ public:
 
     int GetScrollOffset() const { return m_ScrollOffset; }
     BOOL IsActive() const { return m_Active ? TRUE : FALSE; }
-    // Whether a timer tick has a glide step to draw (the list is not yet at the selection).
-    BOOL IsGliding() const { return m_Active && m_ScrollOffset != m_Selected * m_RowHeight ? TRUE : FALSE; }
     BOOL IsCaption(int index) const;
 
 private:
