@@ -13,7 +13,7 @@ extern "C" {
 }
 
 #include "tests/fixtures/video_writer.h"
-#include "toolkit/media/video_file.h"
+#include "toolkit/video/video_file.h"
 
 namespace {
 
@@ -42,11 +42,11 @@ void DecodeAndScale(benchmark::State& state, int width, int height)
         return;
     }
     std::vector<std::uint32_t> pixels(640 * 480);
-    toolkit::media::PictureScaler scaler;
+    toolkit::video::PictureScaler scaler;
     std::int64_t pictures = 0;
     for (auto _ : state) {
         std::string error;
-        auto file = toolkit::media::VideoFile::Open(path, error);
+        auto file = toolkit::video::VideoFile::Open(path, error);
         if (!file) {
             state.SkipWithError(error.c_str());
             return;

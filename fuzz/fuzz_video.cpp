@@ -12,7 +12,7 @@ extern "C" {
 }
 
 #include "fuzz/fuzz_input.h"
-#include "toolkit/media/video_file.h"
+#include "toolkit/video/video_file.h"
 
 namespace {
 fuzzing::InputFile* g_Input = nullptr;
@@ -34,16 +34,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     std::string error;
-    auto file = toolkit::media::VideoFile::Open(g_Input->Write(data, size), error);
+    auto file = toolkit::video::VideoFile::Open(g_Input->Write(data, size), error);
     if (!file)
         return 0;
     file->SetSoundOutput(22050, 2);
-    toolkit::media::PictureScaler scaler;
+    toolkit::video::PictureScaler scaler;
     std::vector<std::uint32_t> pixels(kWidth * kHeight);
     int pictures = 0;
     for (int packet = 0; packet < kPackets && pictures < kPictures && file->Read(); ++packet) {
         while (!file->Pictures().empty()) {
-            const toolkit::media::TimedPicture picture = std::move(file->Pictures().front());
+            const toolkit::video::TimedPicture picture = std::move(file->Pictures().front());
             file->Pictures().pop_front();
             scaler.Scale(*picture.frame, kWidth, kHeight, pixels.data(), kWidth);
             ++pictures;

@@ -3,6 +3,8 @@
 // sequence up; keys and stray notices move nothing.
 #include "tests/app/screens_harness.h"
 #include "tests/fixtures/audio_capture.h"
+#include "tests/fixtures/diag_capture.h"
+#include "toolkit/media/video_module.h"
 #include "toolkit/platform/audio_testing.h"
 
 namespace {
@@ -125,6 +127,26 @@ TEST(ScreensSequence, AVideoThatCannotPlayLeadsOnToTheIntroPicture)
         EXPECT_TRUE(menu.PumpUntil([&] { return menu.Screen() == 2; }, 5s)) << "screen " << menu.Screen();
         EXPECT_FALSE(HasChildWindow(menu.Frame()));
     }
+}
+
+TEST(ScreensSequence, WithoutTheVideoModuleTheSequenceGoesOnToTheMenu)
+{
+    fixtures::ScratchDir nowhere;
+    toolkit::media::SetVideoModuleSearchPath({nowhere / "lib/vestibule/video.so"});
+    fixtures::DiagCapture diag;
+    {
+        Menu menu;
+        ASSERT_TRUE(menu.ContentOk());
+        menu.Start();
+        EXPECT_TRUE(menu.PumpUntil([&] { return menu.Screen() == 2; }, 5s)) << "screen " << menu.Screen();
+        EXPECT_FALSE(HasChildWindow(menu.Frame()));
+        menu.ToMenu();
+    }
+    toolkit::media::SetVideoModuleSearchPath({});
+    int videoReports = 0;
+    for (const auto& e : diag.Events())
+        videoReports += e.text.find("video module") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(videoReports, 1) << "one line tells why the video did not play";
 }
 
 TEST(ScreensSequence, StopNoticesOfOtherWindowsAndOtherModesAreIgnored)

@@ -10,7 +10,7 @@
 
 #include "toolkit/gdi/cdc.h"
 #include "toolkit/media/mciwnd.h"
-#include "toolkit/media/video_player.h"
+#include "toolkit/media/video_module.h"
 #include "toolkit/system/diag.h"
 #include "toolkit/system/path.h"
 #include "toolkit/window/window_api.h"
@@ -18,8 +18,9 @@
 
 namespace {
 
-using toolkit::media::VideoFile;
-using toolkit::media::VideoPlayer;
+using toolkit::media::OpenedVideo;
+using toolkit::media::PlayingVideo;
+using toolkit::media::VideoModule;
 
 // The player thread's wake-ups of the control (private to it).
 constexpr UINT kPictureDueMessage = WM_USER + 0x3F0;
@@ -34,8 +35,10 @@ struct VideoControl {
     HWND parent = nullptr;
     DWORD style = 0;
     MCIDEVICEID device = 0;      // nonzero while a file is open
-    std::unique_ptr<VideoFile> file; // until the first play hands it to the player
-    std::unique_ptr<VideoPlayer> player;
+    // The video module, held while a file is open: it goes after the file and the player.
+    std::shared_ptr<const VideoModule> module;
+    std::unique_ptr<OpenedVideo> file; // until the first play hands it to the player
+    std::unique_ptr<PlayingVideo> player;
     LONG mode = MCI_MODE_NOT_READY;
     MCIERROR error = 0;
     std::string errorText;
@@ -104,6 +107,7 @@ MCIERROR CloseDevice(VideoControl& control)
     control.device = 0;
     control.player.reset(); // stops and joins the player thread, closes the sound
     control.file.reset();
+    control.module.reset(); // the last control to let go unloads the module
     control.mode = MCI_MODE_NOT_READY;
     return 0;
 }
@@ -128,9 +132,11 @@ MCIERROR Play(VideoControl& control)
     if (!control.player) {
         // The player's thread only posts: the control's own thread takes the picture and the end.
         const HWND hwnd = control.hwnd;
-        control.player = std::make_unique<VideoPlayer>(
-            std::move(control.file), [hwnd] { PostMessage(hwnd, kPictureDueMessage, 0, 0); },
-            [hwnd] { PostMessage(hwnd, kPlayedToEndMessage, 0, 0); });
+        control.player = control.file->Play([hwnd] { PostMessage(hwnd, kPictureDueMessage, 0, 0); },
+                                             [hwnd] { PostMessage(hwnd, kPlayedToEndMessage, 0, 0); });
+        control.file.reset();
+        if (!control.player)
+            return MCIERR_DEVICE_NOT_READY;
         RECT client{};
         GetClientRect(control.hwnd, &client);
         if (!(control.style & MCIWNDF_NOAUTOSIZEMOVIE))
@@ -281,13 +287,20 @@ HWND MCIWndCreate(HWND parent, HINSTANCE instance, DWORD style, LPCSTR file)
     if (file && *file) {
         const std::string path = toolkit::system::ToPosixPath(file);
         std::string error;
-        control->file = VideoFile::Open(path, error);
-        if (control->file) {
+        // FFmpeg is loaded only now, with the module; without one the video can't play.
+        control->module = toolkit::media::AcquireVideoModule(error);
+        if (control->module)
+            control->file = control->module->open(path, error);
+        if (!control->module) {
+            control->error = MCIERR_DEVICE_NOT_READY;
+            control->errorText = error;
+        } else if (control->file) {
             control->videoWidth = control->file->Width();
             control->videoHeight = control->file->Height();
         } else {
             control->error = ::access(path.c_str(), F_OK) == 0 ? MCIERR_INVALID_FILE : MCIERR_FILE_NOT_FOUND;
             control->errorText = error;
+            control->module.reset();
         }
     }
     // The platform's control is a visible child of its parent unless window styles say otherwise.

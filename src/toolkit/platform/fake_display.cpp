@@ -82,6 +82,7 @@ void FakeDisplay::ShowPixels(NativeWindow window, const CRect& changed)
 bool FakeDisplay::NextEvent(Event* event, int timeoutMs)
 {
     std::unique_lock lock(m_Mutex);
+    ++m_NextEventCalls;
     auto ready = [this] { return !m_Events.empty() || m_Woken; };
     if (timeoutMs < 0)
         m_Arrived.wait(lock, ready);
@@ -98,6 +99,12 @@ bool FakeDisplay::NextEvent(Event* event, int timeoutMs)
         return true;
     }
     return false;
+}
+
+int FakeDisplay::NextEventCount() const
+{
+    std::lock_guard lock(m_Mutex);
+    return m_NextEventCalls;
 }
 
 void FakeDisplay::Wake()

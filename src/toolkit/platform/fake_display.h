@@ -52,6 +52,9 @@ public:
     // How many times a window was presented to, in all, and the part shown the last time.
     int PresentCount() const { return m_Presents; }
     CRect LastShown() const { return m_LastShown; }
+    // How many times the window system asked for the next event (waiting or not), in all: what
+    // tells a loop that sleeps between timers from one that spins.
+    int NextEventCount() const;
 
 private:
     CSize m_Screen;
@@ -61,10 +64,11 @@ private:
     int m_Presents = 0;
     CRect m_LastShown;
 
-    std::mutex m_Mutex; // guards the events and the wake: Wake and Inject come from any thread
+    mutable std::mutex m_Mutex; // guards the events and the wake: Wake and Inject come from any thread
     std::condition_variable m_Arrived;
     std::deque<Event> m_Events;
     bool m_Woken = false;
+    int m_NextEventCalls = 0;
 };
 
 } // namespace toolkit::platform

@@ -69,10 +69,11 @@ bool TakeMessage(MSG* msg, bool remove)
     return false;
 }
 
-// Milliseconds until `due` (at least 0, at most `limit`).
+// Milliseconds until `due`, rounded up (at least 0, at most `limit`): a wait that ends before
+// `due` would leave a fraction of a millisecond that the loop could only spend polling.
 int MillisecondsUntil(toolkit::system::ClockTime due, long long limit)
 {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(due - Now()).count();
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(due - Now()).count();
     return static_cast<int>(std::clamp<long long>(ms, 0, limit));
 }
 

@@ -24,7 +24,10 @@ HWND FindWindowToPaint(HWND w)
 
 HWND AnyWindowToPaint()
 {
-    for (HWND top : TopLevelWindows())
+    // Asked on every turn of the loop: the list of windows is kept, not made anew each time.
+    static std::vector<HWND> tops;
+    CollectTopLevelWindows(&tops);
+    for (HWND top : tops)
         if (HWND found = FindWindowToPaint(top))
             return found;
     return nullptr;
@@ -42,7 +45,10 @@ void PresentWindow(HWND top)
 
 void PresentAll()
 {
-    for (HWND w : TopLevelWindows())
+    // After every dispatched message: the list of windows is kept, not made anew each time.
+    static std::vector<HWND> tops;
+    CollectTopLevelWindows(&tops);
+    for (HWND w : tops)
         PresentWindow(w);
 }
 

@@ -53,11 +53,17 @@ bool IsWithin(HWND hwnd, HWND ancestor)
 std::vector<HWND> TopLevelWindows()
 {
     std::vector<HWND> tops;
+    CollectTopLevelWindows(&tops);
+    return tops;
+}
+
+void CollectTopLevelWindows(std::vector<HWND>* into)
+{
+    into->clear();
     std::lock_guard lock(S().mutex);
     for (HWND w : S().windows)
         if (!w->parent)
-            tops.push_back(w);
-    return tops;
+            into->push_back(w);
 }
 
 HWND TopLevelFromNative(toolkit::platform::NativeWindow native)

@@ -62,6 +62,8 @@ bool IsShown(HWND hwnd);
 bool IsWithin(HWND hwnd, HWND ancestor);
 // Every live top-level window.
 std::vector<HWND> TopLevelWindows();
+// The same into a vector the caller keeps, so that a loop's every turn need not allocate.
+void CollectTopLevelWindows(std::vector<HWND>* into);
 HWND TopLevelFromNative(toolkit::platform::NativeWindow native);
 
 // Focus: the platform activates a top-level window when it is shown or clicked.

@@ -10,7 +10,7 @@
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/fixtures/video_writer.h"
 #include "tests/fixtures/wav_writer.h"
-#include "toolkit/media/video_file.h"
+#include "toolkit/video/video_file.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ TEST(VideoContainer, OnlyAviFilesAreOpenedNeverPlaylistsOrScripts)
     const std::string real = fixtures::CachedVideo(spec);
     ASSERT_FALSE(real.empty());
     std::string error;
-    ASSERT_NE(toolkit::media::VideoFile::Open(real, error), nullptr) << error;
+    ASSERT_NE(toolkit::video::VideoFile::Open(real, error), nullptr) << error;
 
     fixtures::ScratchDir dir;
     struct Case { const char* what; std::string text; };
@@ -37,7 +37,7 @@ TEST(VideoContainer, OnlyAviFilesAreOpenedNeverPlaylistsOrScripts)
         const std::string path = dir / "anim.avi";
         ASSERT_TRUE(fixtures::WriteTextFile(path, c.text));
         error.clear();
-        EXPECT_EQ(toolkit::media::VideoFile::Open(path, error), nullptr) << c.what;
+        EXPECT_EQ(toolkit::video::VideoFile::Open(path, error), nullptr) << c.what;
         EXPECT_FALSE(error.empty()) << c.what;
     }
 }
@@ -78,7 +78,7 @@ TEST(VideoContainer, AnImplausibleSoundRateGivesAVideoWithoutSound)
     ASSERT_TRUE(fixtures::WriteFile(path, bytes));
 
     std::string error;
-    auto file = toolkit::media::VideoFile::Open(path, error);
+    auto file = toolkit::video::VideoFile::Open(path, error);
     ASSERT_NE(file, nullptr) << error;
     EXPECT_FALSE(file->HasSound());
     int pictures = 0;
@@ -90,7 +90,7 @@ TEST(VideoContainer, AnImplausibleSoundRateGivesAVideoWithoutSound)
     EXPECT_EQ(pictures, 3);
 
     // The same video with its real rate keeps its sound.
-    auto intact = toolkit::media::VideoFile::Open(source, error);
+    auto intact = toolkit::video::VideoFile::Open(source, error);
     ASSERT_NE(intact, nullptr) << error;
     EXPECT_TRUE(intact->HasSound());
     EXPECT_EQ(intact->SoundRate(), 8000);

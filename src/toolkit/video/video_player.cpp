@@ -1,4 +1,4 @@
-#include "toolkit/media/video_player.h"
+#include "toolkit/video/video_player.h"
 
 extern "C" {
 #include <libavutil/frame.h>
@@ -8,7 +8,7 @@ extern "C" {
 #include <deque>
 
 
-namespace toolkit::media {
+namespace toolkit::video {
 
 namespace {
 
@@ -203,4 +203,4 @@ bool VideoPlayer::CopyCurrentPicture(int width, int height, std::vector<std::uin
     return m_WindowScaler.Scale(*frame, width, height, pixels.data(), width);
 }
 
-} // namespace toolkit::media
+} // namespace toolkit::video

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "toolkit/base/win_types.h"
-#include "toolkit/media/video_file.h"
-#include "toolkit/media/video_sound.h"
+#include "toolkit/video/video_file.h"
+#include "toolkit/video/video_sound.h"
 
-namespace toolkit::media {
+namespace toolkit::video {
 
 class VideoPlayer {
 public:
@@ -88,4 +88,4 @@ private:
     PictureScaler m_WindowScaler; // the window thread's, for a size the thread has not made
 };
 
-} // namespace toolkit::media
+} // namespace toolkit::video

@@ -1,4 +1,4 @@
-#include "toolkit/media/video_file.h"
+#include "toolkit/video/video_file.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -13,7 +13,7 @@ extern "C" {
 
 #include <algorithm>
 
-namespace toolkit::media {
+namespace toolkit::video {
 
 namespace {
 
@@ -267,4 +267,4 @@ bool PictureScaler::Scale(const AVFrame& frame, int width, int height, std::uint
     return true;
 }
 
-} // namespace toolkit::media
+} // namespace toolkit::video

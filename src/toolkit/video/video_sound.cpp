@@ -1,11 +1,11 @@
 // The sound track of a playing video on a queued audio device.
-#include "toolkit/media/video_sound.h"
+#include "toolkit/video/video_sound.h"
 
 #include <string>
 
 #include "toolkit/system/diag.h"
 
-namespace toolkit::media {
+namespace toolkit::video {
 
 VideoSound::~VideoSound() { Close(); }
 
@@ -57,4 +57,4 @@ double VideoSound::QueuedSeconds() const
 
 void VideoSound::Close() { m_Device.Close(); }
 
-} // namespace toolkit::media
+} // namespace toolkit::video

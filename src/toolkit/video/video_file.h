@@ -16,7 +16,7 @@ struct AVPacket;
 struct SwrContext;
 struct SwsContext;
 
-namespace toolkit::media {
+namespace toolkit::video {
 
 struct AvFrameDeleter {
     void operator()(AVFrame* frame) const;
@@ -106,4 +106,4 @@ private:
     SwsContext* m_Context = nullptr;
 };
 
-} // namespace toolkit::media
+} // namespace toolkit::video

@@ -7,7 +7,7 @@
 
 #include "toolkit/platform/audio.h"
 
-namespace toolkit::media {
+namespace toolkit::video {
 
 class VideoSound {
 public:
@@ -35,4 +35,4 @@ private:
     double m_BufferSeconds = 0.0;
 };
 
-} // namespace toolkit::media
+} // namespace toolkit::video

@@ -1,0 +1,73 @@
+// The video module's face: what the video control asks of a video it plays. Everything that needs
+// FFmpeg lives behind it, in a shared object of its own (lib/vestibule/video.so) that is loaded only
+// when a video control opens a file, so that a start without a video pays nothing for FFmpeg.
+// The module and the program are built together: the types here cross between them as they are.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace toolkit::media {
+
+// Called on the player's thread; it must only hand the news on (post a message, say).
+using VideoNotice = std::function<void()>;
+
+// A video being played on a thread of its own (see toolkit/video/video_player.h).
+class PlayingVideo {
+public:
+    virtual ~PlayingVideo() = default;
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
+    // The size pictures are scaled to; any thread.
+    virtual void SetTargetSize(int width, int height) = 0;
+    // Starts playing from the beginning; false when it has played to its end already.
+    virtual bool Start() = 0;
+    virtual bool IsPlaying() const = 0;
+    // Stops the thread and the sound; the picture shown last stays.
+    virtual void Stop() = 0;
+    // The picture due now, scaled to width x height (0x00RRGGBB); false when none has come yet.
+    virtual bool CopyCurrentPicture(int width, int height, std::vector<std::uint32_t>& pixels) = 0;
+    // Why playing ended early, or empty.
+    virtual std::string PlayError() const = 0;
+};
+
+// A video file opened and not yet played.
+class OpenedVideo {
+public:
+    virtual ~OpenedVideo() = default;
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
+    // Hands the file to a player that tells of each picture due and of the end. Once only: the
+    // opened video is empty afterwards.
+    virtual std::unique_ptr<PlayingVideo> Play(VideoNotice pictureDue, VideoNotice ended) = 0;
+};
+
+// What the module's entry returns.
+struct VideoModule {
+    int version;
+    // Opens a POSIX path; null with the reason in `error` when it can't be played.
+    std::unique_ptr<OpenedVideo> (*open)(const std::string& path, std::string& error);
+};
+
+// The module's one exported function, by this name, with C linkage.
+constexpr int kVideoModuleVersion = 1;
+constexpr const char* kVideoModuleEntry = "VestibuleVideoModule";
+using VideoModuleEntry = const VideoModule* (*)();
+
+// The module, loaded on first use and shared by everyone who holds it; it is unloaded when the last
+// holder lets go. Null, with the reason in `error`, when no loadable module was found.
+std::shared_ptr<const VideoModule> AcquireVideoModule(std::string& error);
+
+// Where the module is looked for, in order: the executable's folder + lib/vestibule, the folder
+// above the executable's + lib/vestibule (an installed bin/vestibule, or a test program under
+// build/tests), the install prefix's lib/vestibule.
+std::vector<std::string> VideoModuleSearchPath();
+
+// Tests may look for the module in other files (empty: the usual search path again). Not while a
+// video plays.
+void SetVideoModuleSearchPath(std::vector<std::string> files);
+
+} // namespace toolkit::media

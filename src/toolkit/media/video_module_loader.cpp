@@ -1,0 +1,114 @@
+// Finds and loads the video module with dlopen when a video is about to play, and unloads it when
+// the last video control using it has gone, which gives FFmpeg's memory back.
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <mutex>
+
+#include "toolkit/media/video_module.h"
+
+#ifndef VESTIBULE_MODULE_INSTALL_DIR
+#define VESTIBULE_MODULE_INSTALL_DIR "/usr/local/lib/vestibule"
+#endif
+
+namespace toolkit::media {
+
+namespace {
+
+constexpr const char* kModuleFile = "video.so";
+
+struct Loader {
+    std::mutex mutex;
+    std::vector<std::string> searchPath; // empty: the usual one
+    std::weak_ptr<const VideoModule> loaded;
+};
+
+Loader& TheLoader()
+{
+    static auto* loader = new Loader;
+    return *loader;
+}
+
+std::string ExecutableFolder()
+{
+    std::error_code error;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : exe.parent_path().string();
+}
+
+// Opens one file and checks its entry; null with the reason added to `error`.
+std::shared_ptr<const VideoModule> LoadFrom(const std::string& file, std::string& error)
+{
+    void* handle = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* why = ::dlerror();
+        error = why ? why : file + ": cannot be loaded";
+        return nullptr;
+    }
+    const auto entry = reinterpret_cast<VideoModuleEntry>(::dlsym(handle, kVideoModuleEntry));
+    const VideoModule* module = entry ? entry() : nullptr;
+    if (!module || module->version != kVideoModuleVersion || !module->open) {
+        error = file + ": not a video module of this program's version";
+        ::dlclose(handle);
+        return nullptr;
+    }
+    return std::shared_ptr<const VideoModule>(module, [handle](const VideoModule*) { ::dlclose(handle); });
+}
+
+} // namespace
+
+std::vector<std::string> VideoModuleSearchPath()
+{
+    {
+        Loader& loader = TheLoader();
+        std::lock_guard lock(loader.mutex);
+        if (!loader.searchPath.empty())
+            return loader.searchPath;
+    }
+    std::vector<std::string> files;
+    const std::string exe = ExecutableFolder();
+    if (!exe.empty()) {
+        files.push_back(exe + "/lib/vestibule/" + kModuleFile);
+        files.push_back(std::filesystem::path(exe).parent_path().string() + "/lib/vestibule/" + kModuleFile);
+    }
+    files.push_back(std::string(VESTIBULE_MODULE_INSTALL_DIR) + "/" + kModuleFile);
+    return files;
+}
+
+std::shared_ptr<const VideoModule> AcquireVideoModule(std::string& error)
+{
+    Loader& loader = TheLoader();
+    {
+        std::lock_guard lock(loader.mutex);
+        if (auto module = loader.loaded.lock())
+            return module;
+    }
+    const std::vector<std::string> files = VideoModuleSearchPath();
+    std::string firstError;
+    for (const std::string& file : files) {
+        std::error_code ignored;
+        if (!std::filesystem::exists(file, ignored))
+            continue;
+        std::string why;
+        if (auto module = LoadFrom(file, why)) {
+            std::lock_guard lock(loader.mutex);
+            loader.loaded = module;
+            return module;
+        }
+        if (firstError.empty())
+            firstError = why;
+    }
+    error = !firstError.empty() ? "the video module could not be loaded: " + firstError
+                                : "the video module was not found (" + std::string(kModuleFile) + " in lib/vestibule)";
+    return nullptr;
+}
+
+void SetVideoModuleSearchPath(std::vector<std::string> files)
+{
+    Loader& loader = TheLoader();
+    std::lock_guard lock(loader.mutex);
+    loader.searchPath = std::move(files);
+}
+
+} // namespace toolkit::media

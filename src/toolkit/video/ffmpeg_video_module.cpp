@@ -1,0 +1,75 @@
+// The video module on FFmpeg: an opened VideoFile and its VideoPlayer behind the toolkit's video
+// interface.
+#include "toolkit/video/ffmpeg_video_module.h"
+
+#include "toolkit/video/video_file.h"
+#include "toolkit/video/video_player.h"
+
+namespace toolkit::video {
+
+namespace {
+
+using toolkit::media::OpenedVideo;
+using toolkit::media::PlayingVideo;
+using toolkit::media::VideoNotice;
+
+class PlayingFile final : public PlayingVideo {
+public:
+    PlayingFile(std::unique_ptr<VideoFile> file, VideoNotice pictureDue, VideoNotice ended)
+        : m_Player(std::move(file), std::move(pictureDue), std::move(ended))
+    {
+    }
+    int Width() const override { return m_Player.Width(); }
+    int Height() const override { return m_Player.Height(); }
+    void SetTargetSize(int width, int height) override { m_Player.SetTargetSize(width, height); }
+    bool Start() override { return m_Player.Start(); }
+    bool IsPlaying() const override { return m_Player.IsPlaying(); }
+    void Stop() override { m_Player.Stop(); }
+    bool CopyCurrentPicture(int width, int height, std::vector<std::uint32_t>& pixels) override
+    {
+        return m_Player.CopyCurrentPicture(width, height, pixels);
+    }
+    std::string PlayError() const override { return m_Player.PlayError(); }
+
+private:
+    VideoPlayer m_Player;
+};
+
+class OpenedFile final : public OpenedVideo {
+public:
+    explicit OpenedFile(std::unique_ptr<VideoFile> file)
+        : m_Width(file->Width()), m_Height(file->Height()), m_File(std::move(file))
+    {
+    }
+    int Width() const override { return m_Width; }
+    int Height() const override { return m_Height; }
+    std::unique_ptr<PlayingVideo> Play(VideoNotice pictureDue, VideoNotice ended) override
+    {
+        if (!m_File)
+            return nullptr;
+        return std::make_unique<PlayingFile>(std::move(m_File), std::move(pictureDue), std::move(ended));
+    }
+
+private:
+    int m_Width;
+    int m_Height;
+    std::unique_ptr<VideoFile> m_File;
+};
+
+std::unique_ptr<OpenedVideo> Open(const std::string& path, std::string& error)
+{
+    auto file = VideoFile::Open(path, error);
+    if (!file)
+        return nullptr;
+    return std::make_unique<OpenedFile>(std::move(file));
+}
+
+} // namespace
+
+const toolkit::media::VideoModule* FfmpegVideoModule()
+{
+    static const toolkit::media::VideoModule module{toolkit::media::kVideoModuleVersion, &Open};
+    return &module;
+}
+
+} // namespace toolkit::video

@@ -1,0 +1,117 @@
+// The loop at rest on the real clock: it sleeps until the next timer is due (a handful of waits
+// per tick, never a spin through the last fraction of a millisecond), a timer never fires before
+// its period, and a tick that draws nothing allocates no memory on the way through the loop.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "toolkit/platform/fake_display.h"
+#include "toolkit/system/clock.h"
+#include "toolkit/window/afxwin.h"
+#include "toolkit/window/window_testing.h"
+
+// Every allocation of this test program is counted, so that a test can tell whether a stretch of
+// the loop allocated anything.
+namespace {
+std::atomic<long> g_Allocations{0};
+}
+
+void* operator new(std::size_t size)
+{
+    g_Allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using toolkit::platform::FakeDisplay;
+using toolkit::system::ClockTime;
+
+constexpr int kTicks = 25;
+constexpr UINT kPeriodMs = 20;
+constexpr int kWarmTicks = 3; // the first ticks may grow what the loop keeps
+
+struct RestRun {
+    std::vector<ClockTime> fires;
+    long allocationsAtWarm = 0;
+    long allocationsAtEnd = 0;
+};
+RestRun* g_Run = nullptr;
+
+void CountTick(HWND hwnd, UINT, UINT_PTR id, DWORD)
+{
+    RestRun& run = *g_Run;
+    run.fires.push_back(toolkit::system::Now()); // reserved: no allocation
+    const int n = static_cast<int>(run.fires.size());
+    if (n == kWarmTicks)
+        run.allocationsAtWarm = g_Allocations.load();
+    if (n == kTicks) {
+        run.allocationsAtEnd = g_Allocations.load();
+        KillTimer(hwnd, id);
+        PostQuitMessage(0);
+    }
+}
+
+class LoopAtRest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        toolkit::platform::UseDisplay(&m_Display);
+        m_Frame = new CFrameWnd;
+        ASSERT_TRUE(m_Frame->CreateEx(0, nullptr, "Rest", WS_POPUP, 0, 0, 64, 48, nullptr, nullptr));
+        m_Frame->ShowWindow(SW_SHOW);
+        toolkit::window::PumpPendingMessages();
+    }
+    void TearDown() override
+    {
+        if (m_Frame && ::IsWindow(m_Frame->m_hWnd))
+            m_Frame->DestroyWindow();
+        toolkit::platform::UseDisplay(nullptr);
+    }
+
+    FakeDisplay m_Display;
+    CFrameWnd* m_Frame = nullptr;
+};
+
+TEST_F(LoopAtRest, SleepsUntilEachTickWithoutSpinningOrAllocating)
+{
+    RestRun run;
+    run.fires.reserve(kTicks);
+    g_Run = &run;
+    const ClockTime start = toolkit::system::Now();
+    const int callsBefore = m_Display.NextEventCount();
+    ASSERT_NE(::SetTimer(m_Frame->m_hWnd, 9, kPeriodMs, CountTick), 0u);
+    MSG msg;
+    while (GetMessage(&msg, nullptr, 0, 0))
+        DispatchMessage(&msg);
+    g_Run = nullptr;
+    ASSERT_EQ(static_cast<int>(run.fires.size()), kTicks);
+
+    // Never early: every tick comes a whole period after the one before (the moment the timer
+    // was re-armed lies a little before the callback, hence the small allowance).
+    const auto period = std::chrono::milliseconds(kPeriodMs);
+    const auto allowance = std::chrono::microseconds(300);
+    EXPECT_GE(run.fires[0] - start, period - allowance);
+    for (int i = 1; i < kTicks; ++i)
+        EXPECT_GE(run.fires[i] - run.fires[i - 1], period - allowance) << "tick " << i;
+
+    // A loop that sleeps asks the display a few times per tick (poll, wait, poll); one that spins
+    // through the last fraction of each wait asks it hundreds of times.
+    const int calls = m_Display.NextEventCount() - callsBefore;
+    EXPECT_LE(calls, 5 * kTicks + 10) << "the loop polled the display " << calls << " times in " << kTicks << " ticks";
+
+    EXPECT_EQ(run.allocationsAtEnd - run.allocationsAtWarm, 0)
+        << "ticks at rest allocated memory in the loop";
+}
+
+} // namespace
