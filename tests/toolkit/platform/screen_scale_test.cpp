@@ -43,8 +43,9 @@ TEST(ScreenScale, TheCentredAreaLandsCentredOnEveryScreenAtTheLargestFactorThatF
         const CPoint corner = scale.ToPhysical(window, AreaOrigin(scale.LogicalScreen()));
         EXPECT_EQ(corner, CPoint((c.screen.cx - f * kArea.cx) / 2, (c.screen.cy - f * kArea.cy) / 2))
             << c.screen.cx << "x" << c.screen.cy;
-        if (f == 1)
+        if (f == 1) {
             EXPECT_EQ(scale.LogicalScreen(), c.screen) << "1 x tells the program the real screen";
+        }
     }
 }
 
