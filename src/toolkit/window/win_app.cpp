@@ -1,6 +1,7 @@
 #include "toolkit/window/win_app.h"
 
 #include "toolkit/system/diag.h"
+#include "toolkit/window/end_signals.h"
 
 namespace {
 CWinApp* g_CurrentApp = nullptr;
@@ -29,6 +30,10 @@ int CWinApp::ExitInstance() { return m_ExitCode; }
 
 int CWinApp::RunProgram()
 {
+    toolkit::window::WatchEndSignals();
+    // Asked to end before anything was started: nothing to undo.
+    if (toolkit::window::EndSignalCame())
+        return 0;
     if (!InitInstance()) {
         if (m_pMainWnd && m_pMainWnd->m_hWnd)
             m_pMainWnd->DestroyWindow();
@@ -39,6 +44,9 @@ int CWinApp::RunProgram()
         TRACE("No main window: the program ends.\n");
         return ExitInstance();
     }
+    // A signal that came before the main window existed found nothing to close.
+    if (toolkit::window::EndSignalCame())
+        ::PostMessage(m_pMainWnd->m_hWnd, WM_CLOSE, 0, 0);
     return Run();
 }
 
