@@ -41,12 +41,16 @@ const CRect kInfoPaneRect(40, 372, 539, 452);
 
 CMainFrame::CMainFrame()
 {
-    Create(nullptr, kMainWindowTitle, WS_OVERLAPPEDWINDOW, rectDefault, nullptr, nullptr);
+    const BOOL created = Create(nullptr, kMainWindowTitle, WS_OVERLAPPEDWINDOW, rectDefault, nullptr, nullptr);
     m_TitleFontSize = 24;
     m_TitleColor = RGB(0, 0, 255);
     m_Music.reset();
     m_IntroSound.reset();
     m_Screen = kNoScreen;
+    // Without its window the program cannot run: nothing is played and the day's video is not
+    // marked as seen. The application reports it and ends.
+    if (!created)
+        return;
 
     m_Background.Load("WH_Data\\anim.bmp");
     m_Background.SetDstRect(CRect(0, 0, kAreaWidth, kAreaHeight));
