@@ -254,7 +254,7 @@ private:
         case SDL_KEYUP:
             out.kind = e.type == SDL_KEYDOWN ? EventKind::KeyDown : EventKind::KeyUp;
             out.window = e.key.windowID;
-            out.virtualKey = VirtualKeyFromSdl(e.key.keysym.sym, e.key.keysym.scancode);
+            out.virtualKey = VirtualKeyFromSdl(e.key.keysym.sym, e.key.keysym.scancode, e.key.keysym.mod);
             out.scanCode = e.key.keysym.scancode;
             out.repeat = e.key.repeat != 0;
             break;

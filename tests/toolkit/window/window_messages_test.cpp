@@ -222,7 +222,8 @@ TEST_F(WindowMessages, KeysBecomeVirtualKeyCodes)
     const std::vector<std::pair<SDL_Keycode, int>> cases = {
         {SDLK_RETURN, 13}, {SDLK_ESCAPE, 27}, {SDLK_PAGEUP, 33}, {SDLK_PAGEDOWN, 34}, {SDLK_END, 35},
         {SDLK_HOME, 36},   {SDLK_UP, 38},     {SDLK_DOWN, 40},   {SDLK_a, 65},        {SDLK_z, 90},
-        {SDLK_0, 48},      {SDLK_9, 57},      {SDLK_KP_1, 0x61}, {SDLK_LEFT, 37},     {SDLK_RIGHT, 39}};
+        {SDLK_0, 48},      {SDLK_9, 57},      {SDLK_KP_1, 35},   {SDLK_LEFT, 37},     {SDLK_RIGHT, 39}};
+    // (The keypad's 1 is End: these keys come with NumLock off.)
     for (const auto& [key, vk] : cases) {
         log.clear();
         PushKey(key);
