@@ -2,6 +2,7 @@
 #include "app/MainFrm.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include "app/Vestibule.h"
 #include "support/tRegistry.h"
@@ -178,9 +179,10 @@ void CMainFrame::SetUpMenu()
 
 void CMainFrame::ReadTitleSettings()
 {
-    char directory[260] = "";
-    GetCurrentDirectory(sizeof directory, directory);
-    CString file = directory;
+    // The current directory at whatever length it has (Linux paths are not bounded by 260).
+    std::vector<char> directory(GetCurrentDirectory(0, nullptr) + 1, '\0');
+    GetCurrentDirectory(static_cast<DWORD>(directory.size()), directory.data());
+    CString file = directory.data();
     if (file.IsEmpty() || file[file.GetLength() - 1] != '\\')
         file += "\\";
     file += "WH_Data\\list.txt";
