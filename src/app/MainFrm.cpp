@@ -2,6 +2,7 @@
 #include "app/MainFrm.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include "app/Vestibule.h"
 #include "support/tRegistry.h"
@@ -41,12 +42,16 @@ const CRect kInfoPaneRect(40, 372, 539, 452);
 
 CMainFrame::CMainFrame()
 {
-    Create(nullptr, kMainWindowTitle, WS_OVERLAPPEDWINDOW, rectDefault, nullptr, nullptr);
+    const BOOL created = Create(nullptr, kMainWindowTitle, WS_OVERLAPPEDWINDOW, rectDefault, nullptr, nullptr);
     m_TitleFontSize = 24;
     m_TitleColor = RGB(0, 0, 255);
     m_Music.reset();
     m_IntroSound.reset();
     m_Screen = kNoScreen;
+    // Without its window the program cannot run: nothing is played and the day's video is not
+    // marked as seen. The application reports it and ends.
+    if (!created)
+        return;
 
     m_Background.Load("WH_Data\\anim.bmp");
     m_Background.SetDstRect(CRect(0, 0, kAreaWidth, kAreaHeight));
@@ -174,9 +179,10 @@ void CMainFrame::SetUpMenu()
 
 void CMainFrame::ReadTitleSettings()
 {
-    char directory[260] = "";
-    GetCurrentDirectory(sizeof directory, directory);
-    CString file = directory;
+    // The current directory at whatever length it has (Linux paths are not bounded by 260).
+    std::vector<char> directory(GetCurrentDirectory(0, nullptr) + 1, '\0');
+    GetCurrentDirectory(static_cast<DWORD>(directory.size()), directory.data());
+    CString file = directory.data();
     if (file.IsEmpty() || file[file.GetLength() - 1] != '\\')
         file += "\\";
     file += "WH_Data\\list.txt";

@@ -123,6 +123,31 @@ TEST(ScreensMenuTitle, TheTextAndItsSizeComeFromTheListFileOrTheirDefaults)
     EXPECT_EQ(titleHeight("", std::nullopt), 0) << "an empty title draws nothing";
 }
 
+TEST(ScreensMenuTitle, SettingsAreReadWhateverTheLengthOfTheCurrentDirectory)
+{
+    const COLORREF green = RGB(0, 255, 0);
+    for (std::size_t length : {std::size_t{40}, std::size_t{300}, std::size_t{1200}}) {
+        SCOPED_TRACE("a current directory of more than " + std::to_string(length) + " characters");
+        fixtures::ScreenContentSpec spec;
+        spec.list->title = "MOONWEIR";
+        spec.list->titleColorR = "0";
+        spec.list->titleColorG = "255";
+        spec.list->titleColorB = "0";
+        Menu menu(spec);
+        ASSERT_TRUE(menu.ContentOk());
+        // The same content in a folder whose path is at least `length` characters long.
+        std::filesystem::path deep = menu.Content().Root();
+        while (deep.string().size() < length)
+            deep /= std::string(100, 'd');
+        std::filesystem::create_directories(deep);
+        std::filesystem::copy(menu.Content().Path("WH_Data"), deep / "WH_Data",
+                              std::filesystem::copy_options::recursive);
+        const fixtures::CurrentDirectory inDeep(deep.string());
+        OpenMenu(menu);
+        EXPECT_GT(TitlePixels(menu, green).count, 150) << "the title is not in the colour list.txt gives";
+    }
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Install and Run.
 

@@ -8,12 +8,14 @@ namespace toolkit::platform {
 
 bool FakeDisplay::Start()
 {
-    m_Started = true;
-    return true;
+    m_Started = !m_RefuseStart;
+    return m_Started;
 }
 
 NativeWindow FakeDisplay::CreateTopLevel(const std::string& title, const CRect& rect, bool framed)
 {
+    if (m_RefuseWindows)
+        return 0;
     const NativeWindow id = m_NextId++;
     Window& w = m_Windows[id];
     w.title = title;

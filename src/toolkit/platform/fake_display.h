@@ -27,6 +27,7 @@ public:
 
     bool Start() override;
     bool IsStarted() const override { return m_Started; }
+    std::string FailureReason() const override { return m_Refusal; }
     std::string DriverName() const override { return m_Started ? "fake" : ""; }
     CSize ScreenSize() override { return m_Screen; }
 
@@ -45,6 +46,11 @@ public:
     void Inject(const Event& event) override;
     void Shutdown() override { m_Started = false; }
 
+    // From now on Start (a display that cannot be opened) or CreateTopLevel (a window that
+    // cannot be made) fails, with `reason` as the display's words.
+    void RefuseStart(const std::string& reason) { m_RefuseStart = true; m_Refusal = reason; }
+    void RefuseWindows(const std::string& reason) { m_RefuseWindows = true; m_Refusal = reason; }
+
     // What the window system made; null for a window that is not (or no longer) there.
     const Window* Find(NativeWindow window) const;
     // The ids of the windows that exist now, oldest first.
@@ -59,6 +65,9 @@ public:
 private:
     CSize m_Screen;
     bool m_Started = false;
+    bool m_RefuseStart = false;
+    bool m_RefuseWindows = false;
+    std::string m_Refusal;
     NativeWindow m_NextId = 1;
     std::map<NativeWindow, Window> m_Windows;
     int m_Presents = 0;

@@ -2,17 +2,33 @@
 // layer's, and a wait that a pushed user event ends.
 #include <SDL.h>
 
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 
 #include "toolkit/platform/display.h"
 #include "toolkit/platform/sdl_keys.h"
-#include "toolkit/platform/trace.h"
 #include "toolkit/platform/x11_errors.h"
 
 namespace toolkit::platform {
 
 namespace {
+
+// Without SDL_VIDEODRIVER, SDL falls back to its offscreen driver where no desktop answers, and the
+// program would run unseen: only the desktop's drivers are tried. SDL_VIDEODRIVER still decides.
+constexpr const char* kDesktopDrivers = "x11,wayland";
+
+// Why no desktop's driver could start, in words a user acts on.
+std::string NoDesktopReason()
+{
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const bool haveX11 = x11 && *x11;
+    if (!haveX11 && !(wayland && *wayland))
+        return "DISPLAY is not set";
+    const std::string named = haveX11 ? std::string("DISPLAY=") + x11 : std::string("WAYLAND_DISPLAY=") + wayland;
+    return "no display answers at " + named + " (" + SDL_GetError() + ")";
+}
 
 class SdlDisplay final : public Display {
 public:
@@ -23,10 +39,12 @@ public:
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); // the window system handles the end signals
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, kDesktopDrivers); // SDL_VIDEODRIVER, when set, wins
         SurviveX11ErrorsFromTheStart();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            Trace("Cannot start the display: %s\n", SDL_GetError());
+            // The window system reports it.
+            m_Failure = std::getenv("SDL_VIDEODRIVER") ? std::string(SDL_GetError()) : NoDesktopReason();
             return false;
         }
         SurviveX11Errors();
@@ -42,6 +60,8 @@ public:
         const char* driver = m_Started ? SDL_GetCurrentVideoDriver() : nullptr;
         return driver ? driver : "";
     }
+
+    std::string FailureReason() const override { return m_Failure; }
 
     CSize ScreenSize() override
     {
@@ -63,7 +83,7 @@ public:
         SDL_Window* window = SDL_CreateWindow(title.c_str(), rect.left, rect.top, std::max(rect.Width(), 1),
                                               std::max(rect.Height(), 1), flags);
         if (!window) {
-            Trace("Cannot create a window: %s\n", SDL_GetError());
+            m_Failure = SDL_GetError(); // the window system reports it
             return 0;
         }
         return SDL_GetWindowID(window);
@@ -265,7 +285,7 @@ private:
         case SDL_KEYUP:
             out.kind = e.type == SDL_KEYDOWN ? EventKind::KeyDown : EventKind::KeyUp;
             out.window = e.key.windowID;
-            out.virtualKey = VirtualKeyFromSdl(e.key.keysym.sym, e.key.keysym.scancode);
+            out.virtualKey = VirtualKeyFromSdl(e.key.keysym.sym, e.key.keysym.scancode, e.key.keysym.mod);
             out.scanCode = e.key.keysym.scancode;
             out.repeat = e.key.repeat != 0;
             break;
@@ -276,6 +296,7 @@ private:
     }
 
     bool m_Started = false;
+    std::string m_Failure;
     Uint32 m_WakeEvent = static_cast<Uint32>(-1);
     std::mutex m_InjectedMutex;
     std::deque<Event> m_Injected;

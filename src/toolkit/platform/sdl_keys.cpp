@@ -1,11 +1,39 @@
+// The platform's virtual-key codes for SDL's keys, the keypad's as NumLock makes them.
 #include "toolkit/platform/sdl_keys.h"
 
 #include "toolkit/base/virtual_keys.h"
 
 namespace toolkit::platform {
 
-UINT VirtualKeyFromSdl(SDL_Keycode key, SDL_Scancode scancode)
+namespace {
+
+// With NumLock off the keypad's digits and point are its second labels: arrows, pages, Home, End,
+// Insert and Delete (5 is Clear), as the platform reports them.
+UINT KeypadNavigationKey(SDL_Keycode key)
 {
+    switch (key) {
+    case SDLK_KP_0: return VK_INSERT;
+    case SDLK_KP_1: return VK_END;
+    case SDLK_KP_2: return VK_DOWN;
+    case SDLK_KP_3: return VK_NEXT;
+    case SDLK_KP_4: return VK_LEFT;
+    case SDLK_KP_5: return VK_CLEAR;
+    case SDLK_KP_6: return VK_RIGHT;
+    case SDLK_KP_7: return VK_HOME;
+    case SDLK_KP_8: return VK_UP;
+    case SDLK_KP_9: return VK_PRIOR;
+    case SDLK_KP_PERIOD: return VK_DELETE;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+UINT VirtualKeyFromSdl(SDL_Keycode key, SDL_Scancode scancode, Uint16 mod)
+{
+    if ((mod & KMOD_NUM) == 0)
+        if (const UINT navigation = KeypadNavigationKey(key))
+            return navigation;
     // Letters and digits of the main block: upper-case letters and the digit characters.
     if (key >= SDLK_a && key <= SDLK_z)
         return static_cast<UINT>('A' + (key - SDLK_a));

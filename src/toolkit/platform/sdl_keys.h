@@ -7,7 +7,8 @@
 
 namespace toolkit::platform {
 
-// The virtual-key code of a key; 0 for keys the platform had no code for.
-UINT VirtualKeyFromSdl(SDL_Keycode key, SDL_Scancode scancode);
+// The virtual-key code of a key with the modifiers held (`mod`: NumLock decides what the keypad's
+// digits are); 0 for keys the platform had no code for.
+UINT VirtualKeyFromSdl(SDL_Keycode key, SDL_Scancode scancode, Uint16 mod);
 
 } // namespace toolkit::platform

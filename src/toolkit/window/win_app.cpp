@@ -1,10 +1,29 @@
 #include "toolkit/window/win_app.h"
 
+#include <cerrno>
+#include <string>
+
 #include "toolkit/system/diag.h"
+#include "toolkit/window/end_signals.h"
+#include "toolkit/window/window_state.h"
 
 namespace {
+
 CWinApp* g_CurrentApp = nullptr;
+
+// The one line that tells why the program cannot run at all (`what`: what could not be done),
+// in the display's own words where it gave any.
+void ReportCannotRun(const char* what)
+{
+    std::string reason = toolkit::window::TheDisplay().FailureReason();
+    if (reason.empty())
+        reason = "no reason given";
+    CString line;
+    line.Format("%s: %s: %s\n", program_invocation_short_name, what, reason.c_str());
+    OutputDebugString(line);
 }
+
+} // namespace
 
 CWinApp::CWinApp(LPCSTR appName) : m_pszAppName(appName) { g_CurrentApp = this; }
 
@@ -29,16 +48,24 @@ int CWinApp::ExitInstance() { return m_ExitCode; }
 
 int CWinApp::RunProgram()
 {
+    toolkit::window::WatchEndSignals();
+    // Asked to end before anything was started: nothing to undo.
+    if (toolkit::window::EndSignalCame())
+        return 0;
     if (!InitInstance()) {
         if (m_pMainWnd && m_pMainWnd->m_hWnd)
             m_pMainWnd->DestroyWindow();
         return ExitInstance();
     }
     if (!m_pMainWnd || !m_pMainWnd->m_hWnd || !::IsWindow(m_pMainWnd->m_hWnd)) {
-        // Nothing to run a loop for: the window could not be made (no display).
-        TRACE("No main window: the program ends.\n");
-        return ExitInstance();
+        // Nothing to run a loop for: there is no display, or the window could not be made on it.
+        ReportCannotRun(toolkit::window::DisplayStarted() ? "cannot make the window" : "cannot open a display");
+        ExitInstance();
+        return 1;
     }
+    // A signal that came before the main window existed found nothing to close.
+    if (toolkit::window::EndSignalCame())
+        ::PostMessage(m_pMainWnd->m_hWnd, WM_CLOSE, 0, 0);
     return Run();
 }
 

@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# SIGTERM, SIGINT and SIGHUP end the menu as Escape does, whatever it is doing: exit status 0
+# within 1 s, the registry file whole, and the title free for the next copy. The signals come at
+# many moments of the three screens: at once, as the window appears, through the video, around the
+# video's end (when the intro picture appears), on the intro picture and on the menu.
+# Usage (under with-xvfb.sh): end_signals.sh path/to/vestibule DEMO (a folder holding WH_Data)
+set -euo pipefail
+program=$(readlink -f "$1")
+work=$(mktemp -d)
+menu=""
+cleanup() {
+  [ -n "$menu" ] && kill -KILL "$menu" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+cp -r "$2/WH_Data" "$work/WH_Data"
+cd "$work"
+export VESTIBULE_REGISTRY="$work/registry.sqlite"
+fail() {
+  echo "FAIL: $*"
+  [ -s "$work/out.log" ] && { echo "--- the program said:"; grep -v "^ALSA lib" "$work/out.log" | tail -n 20; }
+  exit 1
+}
+window_shown() { xdotool search --name '^Moonweir$' >/dev/null 2>&1; }
+# Waits for the menu's window: it must come within 10 s.
+wait_for_window() {
+  local limit=$(($(date +%s) + 10))
+  until window_shown; do
+    [ "$(date +%s)" -le "$limit" ] || fail "$1: the window did not come"
+    sleep 0.005
+  done
+}
+signals=(TERM INT HUP)
+runs=0
+slowest=0
+
+# Starts the menu with the registry given ("fresh": none, "today": the video already seen today).
+start_menu() {
+  rm -f "$VESTIBULE_REGISTRY"
+  [ "$1" = today ] && cp "$work/today.sqlite" "$VESTIBULE_REGISTRY"
+  "$program" >"$work/out.log" 2>&1 &
+  menu=$!
+}
+# Waits until the menu catches SIGTERM: from its first moments in its own code (before that, the
+# process is still being started and any program would die of the signal).
+wait_until_catching() {
+  local mask
+  for _ in $(seq 1 1000); do
+    mask=$(awk '/^SigCgt:/ {print $2}' "/proc/$menu/status" 2>/dev/null || true)
+    [ -n "$mask" ] && [ $((0x$mask & 0x4000)) -ne 0 ] && return 0
+    sleep 0.002
+  done
+  fail "the menu never caught SIGTERM"
+}
+# Sends the next signal and expects the menu to end cleanly within 1 s (or `limit` ms).
+end_menu() { # what (for the report) [limit]
+  local sig=${signals[$((runs % 3))]}
+  runs=$((runs + 1))
+  kill -0 "$menu" 2>/dev/null || fail "$1: the menu had ended before SIG$sig"
+  local sent; sent=$(date +%s%N)
+  kill -"$sig" "$menu"
+  local ended=""
+  for _ in $(seq 1 500); do
+    kill -0 "$menu" 2>/dev/null || { ended=yes; break; }
+    # Reaped but not yet waited for: a zombie counts as ended.
+    [ "$(ps -o stat= -p "$menu" 2>/dev/null | cut -c1)" = Z ] && { ended=yes; break; }
+    sleep 0.01
+  done
+  local took=$((($(date +%s%N) - sent) / 1000000))
+  [ -n "$ended" ] || fail "$1: SIG$sig did not end the menu within 5 s"
+  local rc=0
+  wait "$menu" || rc=$?
+  menu=""
+  [ "$rc" -eq 0 ] || fail "$1: SIG$sig ended the menu with status $rc"
+  [ "$took" -le "${2:-1000}" ] || fail "$1: SIG$sig took $took ms to end the menu"
+  [ "$took" -gt "$slowest" ] && slowest=$took
+  if [ -e "$VESTIBULE_REGISTRY" ]; then
+    [ "$(sqlite3 "$VESTIBULE_REGISTRY" 'PRAGMA integrity_check')" = ok ] || fail "$1: the registry is damaged"
+  fi
+}
+
+# At once, before the window can exist. A signal that finds the start under way ends the menu as
+# soon as the start is done (the window made, the video opened): the limit leaves time for that.
+start_menu fresh
+wait_until_catching
+end_menu "at start" 3000
+# As the window appears.
+start_menu fresh
+wait_for_window "as the window appears"
+end_menu "as the window appeared"
+# The video wrote today's date when it started: keep it for the runs that begin on the intro picture.
+[ -s "$VESTIBULE_REGISTRY" ] || fail "no registry after the video started"
+cp "$VESTIBULE_REGISTRY" "$work/today.sqlite"
+
+# Through the video (4 s) and around its end, when the intro picture appears. The window is
+# waited for first so the times count from the start of the video.
+for delay in 0.1 0.5 1.2 2.5 3.4 3.7 3.8 3.9 4.0 4.05 4.1 4.15 4.2 4.3 4.5 5; do
+  start_menu fresh
+  wait_for_window "video"
+  sleep "$delay"
+  end_menu "${delay} s into the video"
+done
+
+# On the intro picture, at once and later.
+for delay in 0 0.05 0.3 1; do
+  start_menu today
+  wait_for_window "intro picture"
+  sleep "$delay"
+  end_menu "${delay} s into the intro picture"
+done
+
+# On the menu: right after the click that opens it, and later.
+for delay in 0 0.05 0.2 1; do
+  start_menu today
+  wait_for_window "menu"
+  sleep 0.3
+  xdotool mousemove 400 300 click 1
+  sleep "$delay"
+  end_menu "${delay} s into the menu"
+done
+
+# The title is free again: a copy started now makes its window.
+start_menu today
+wait_for_window "the next copy (the title still held?)"
+end_menu "the next copy"
+
+echo "PASS: $runs signals, each ended the menu with status 0; the slowest took $slowest ms"

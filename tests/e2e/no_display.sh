@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Started where there is no display (over ssh, say), the menu says so in one line and ends at once
+# with status 1: nothing played, and the day's video not marked as seen.
+# Usage: no_display.sh path/to/vestibule DEMO (a folder holding WH_Data)
+set -euo pipefail
+program=$(readlink -f "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp -r "$2/WH_Data" "$work/WH_Data"
+cd "$work"
+fail() { echo "FAIL: $*"; echo "--- the program said:"; cat "$work/err.log" 2>/dev/null; exit 1; }
+
+# No display named at all, and a display named that is not there.
+for display in "" ":97"; do
+  rm -f err.log registry.sqlite played.raw
+  start=$(date +%s%N)
+  rc=0
+  if [ -n "$display" ]; then named=(DISPLAY="$display"); else named=(-u DISPLAY); fi
+  env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY "${named[@]}" XDG_RUNTIME_DIR="$work" \
+    VESTIBULE_REGISTRY="$work/registry.sqlite" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/played.raw" \
+    timeout 10 "$program" >"$work/out.log" 2>"$work/err.log" || rc=$?
+  took=$((($(date +%s%N) - start) / 1000000))
+  what="DISPLAY='$display'"
+  [ "$rc" -eq 1 ] || fail "$what: status $rc, not 1"
+  # At once: about 0.2 s on an idle machine; the limit leaves room for a loaded one.
+  [ "$took" -le 2000 ] || fail "$what: took $took ms"
+  [ "$(grep -cv '^ALSA lib' err.log)" -eq 1 ] || fail "$what: not one line"
+  grep -q '^vestibule: cannot open a display: ..*$' err.log || fail "$what: the line does not say it"
+  [ ! -s out.log ] || fail "$what: it wrote to stdout"
+  [ ! -e registry.sqlite ] || fail "$what: the registry was written"
+  [ ! -s played.raw ] || fail "$what: something was played"
+  echo "$what: status 1 in $took ms: $(cat err.log)"
+done
+echo PASS

@@ -1,0 +1,81 @@
+// The end signals: SIGTERM, SIGINT and SIGHUP close every top-level window through WM_CLOSE, and
+// wake a message loop that waits with nothing else to do.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "toolkit/platform/fake_display.h"
+#include "toolkit/window/afxwin.h"
+#include "toolkit/window/end_signals.h"
+#include "toolkit/window/window_testing.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class EndSignalsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        toolkit::platform::UseDisplay(&m_Display);
+        toolkit::window::WatchEndSignals();
+    }
+    void TearDown() override
+    {
+        for (CFrameWnd* frame : m_Frames)
+            if (::IsWindow(frame->m_hWnd))
+                frame->DestroyWindow();
+        toolkit::window::PumpPendingMessages();
+        toolkit::platform::UseDisplay(nullptr);
+    }
+    CFrameWnd* MakeFrame(const char* title)
+    {
+        auto* frame = new CFrameWnd;
+        EXPECT_TRUE(frame->CreateEx(0, nullptr, title, WS_POPUP, 0, 0, 40, 30, nullptr, nullptr));
+        frame->ShowWindow(SW_SHOW);
+        m_Frames.push_back(frame);
+        return frame;
+    }
+
+    toolkit::platform::FakeDisplay m_Display;
+    std::vector<CFrameWnd*> m_Frames;
+};
+
+TEST_F(EndSignalsTest, EachSignalClosesEveryTopLevelWindowFromAWaitingLoop)
+{
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        CFrameWnd* first = MakeFrame("first");
+        CFrameWnd* second = MakeFrame("second");
+        HWND firstHandle = first->m_hWnd;
+        HWND secondHandle = second->m_hWnd;
+        toolkit::window::PumpPendingMessages();
+
+        // The loop waits without a timer; only the signal's close can wake it.
+        std::thread sender([signal] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            kill(getpid(), signal);
+        });
+        const auto start = Clock::now();
+        std::vector<HWND> closed;
+        MSG msg;
+        while (closed.size() < 2 && Clock::now() - start < std::chrono::seconds(5)) {
+            ASSERT_TRUE(::GetMessage(&msg, nullptr, 0, 0));
+            if (msg.message == WM_CLOSE)
+                closed.push_back(msg.hwnd);
+            ::DispatchMessage(&msg);
+        }
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+        sender.join();
+        EXPECT_EQ(closed.size(), 2u);
+        EXPECT_LT(took.count(), 1000);
+        EXPECT_FALSE(::IsWindow(firstHandle));
+        EXPECT_FALSE(::IsWindow(secondHandle));
+        EXPECT_TRUE(toolkit::window::EndSignalCame());
+    }
+}
+
+} // namespace
