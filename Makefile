@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build program test run demo bench clean
+.PHONY: all deps configure build program test run demo bench clean package
 
 all: build
 
@@ -31,6 +31,11 @@ run: program demo
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+# A Debian package of the program, its video module, the manual page and the README (CPack).
+package: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target vestibule vestibule_video
+	@cd $(BUILD_DIR) && cpack -G DEB
 
 clean:
 	@rm -rf $(BUILD_DIR)
