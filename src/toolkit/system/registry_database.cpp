@@ -133,9 +133,9 @@ LONG Database::EnsureSchema(bool create)
         // committing while we wait for it.
         int applicationId = 0;
         int objects = 0;
-        if (const LONG result = QueryTwoInts("SELECT (SELECT application_id FROM pragma_application_id),"
+        if (const LONG result = QueryInts("SELECT (SELECT application_id FROM pragma_application_id),"
                                              " (SELECT count(*) FROM sqlite_master)",
-                                             &applicationId, &objects);
+                                          {&applicationId, &objects});
             result != ERROR_SUCCESS)
             return result;
         if (applicationId == kApplicationId)
@@ -153,7 +153,7 @@ LONG Database::EnsureSchema(bool create)
         // transaction.
         if (const LONG result = Execute("BEGIN IMMEDIATE"); result != ERROR_SUCCESS)
             return result;
-        if (const LONG result = QueryInt("SELECT count(*) FROM sqlite_master", &objects); result != ERROR_SUCCESS)
+        if (const LONG result = QueryInts("SELECT count(*) FROM sqlite_master", {&objects}); result != ERROR_SUCCESS)
             return Rollback(result);
         if (objects != 0) {
             Rollback(ERROR_SUCCESS);
@@ -174,26 +174,16 @@ LONG Database::EnsureSchema(bool create)
     return ERROR_BADDB;
 }
 
-LONG Database::QueryInt(const char* sql, int* value)
+LONG Database::QueryInts(const char* sql, std::initializer_list<int*> values)
 {
     Statement query;
     if (const int rc = query.Prepare(m_Db, sql); rc != SQLITE_OK)
         return Fail(rc);
     if (const int rc = sqlite3_step(query.get()); rc != SQLITE_ROW)
         return Fail(rc);
-    *value = sqlite3_column_int(query.get(), 0);
-    return ERROR_SUCCESS;
-}
-
-LONG Database::QueryTwoInts(const char* sql, int* first, int* second)
-{
-    Statement query;
-    if (const int rc = query.Prepare(m_Db, sql); rc != SQLITE_OK)
-        return Fail(rc);
-    if (const int rc = sqlite3_step(query.get()); rc != SQLITE_ROW)
-        return Fail(rc);
-    *first = sqlite3_column_int(query.get(), 0);
-    *second = sqlite3_column_int(query.get(), 1);
+    int column = 0;
+    for (int* value : values)
+        *value = sqlite3_column_int(query.get(), column++);
     return ERROR_SUCCESS;
 }
 

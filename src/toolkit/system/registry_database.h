@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <chrono>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,8 +48,8 @@ public:
 private:
     LONG EnsureSchema(bool create);
     LONG Execute(const char* sql);
-    LONG QueryInt(const char* sql, int* value);
-    LONG QueryTwoInts(const char* sql, int* first, int* second);
+    // The first row's columns, in order, into `values`.
+    LONG QueryInts(const char* sql, std::initializer_list<int*> values);
     LONG Fail(int sqliteResult);
     LONG Rollback(LONG result);
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/toolkit/window/fake_display_fixture.h"
 #include "toolkit/platform/fake_display.h"
 #include "toolkit/system/clock.h"
 #include "toolkit/window/afxwin.h"
@@ -45,26 +46,7 @@ BEGIN_MESSAGE_MAP(LoggingFrame, CFrameWnd)
     ON_WM_PAINT()
 END_MESSAGE_MAP()
 
-class FakeDisplayTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        toolkit::platform::UseDisplay(&m_Display);
-        m_Frame = new LoggingFrame;
-        ASSERT_TRUE(m_Frame->CreateEx(0, nullptr, "Fake", WS_POPUP, 0, 0, 40, 30, nullptr, nullptr));
-        m_Frame->ShowWindow(SW_SHOW);
-        toolkit::window::PumpPendingMessages();
-    }
-    void TearDown() override
-    {
-        if (m_Frame && ::IsWindow(m_Frame->m_hWnd))
-            m_Frame->DestroyWindow();
-        toolkit::platform::UseDisplay(nullptr);
-    }
-
-    FakeDisplay m_Display;
-    LoggingFrame* m_Frame = nullptr;
-};
+using FakeDisplayTest = OnFakeDisplay<LoggingFrame, 40, 30>;
 
 TEST_F(FakeDisplayTest, TimersFireOnTheTestClockAtTheirOwnTimes)
 {

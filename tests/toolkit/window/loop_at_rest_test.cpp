@@ -8,6 +8,7 @@
 #include <new>
 #include <vector>
 
+#include "tests/toolkit/window/fake_display_fixture.h"
 #include "toolkit/platform/fake_display.h"
 #include "toolkit/system/clock.h"
 #include "toolkit/window/afxwin.h"
@@ -62,26 +63,7 @@ void CountTick(HWND hwnd, UINT, UINT_PTR id, DWORD)
     }
 }
 
-class LoopAtRest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        toolkit::platform::UseDisplay(&m_Display);
-        m_Frame = new CFrameWnd;
-        ASSERT_TRUE(m_Frame->CreateEx(0, nullptr, "Rest", WS_POPUP, 0, 0, 64, 48, nullptr, nullptr));
-        m_Frame->ShowWindow(SW_SHOW);
-        toolkit::window::PumpPendingMessages();
-    }
-    void TearDown() override
-    {
-        if (m_Frame && ::IsWindow(m_Frame->m_hWnd))
-            m_Frame->DestroyWindow();
-        toolkit::platform::UseDisplay(nullptr);
-    }
-
-    FakeDisplay m_Display;
-    CFrameWnd* m_Frame = nullptr;
-};
+using LoopAtRest = OnFakeDisplay<CFrameWnd, 64, 48>;
 
 TEST_F(LoopAtRest, SleepsUntilEachTickWithoutSpinningOrAllocating)
 {

@@ -1,0 +1,31 @@
+// A frame window of a given class and size on the fake display, created, shown and painted before
+// each test, and the display put back after it: the window system without SDL.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "toolkit/platform/fake_display.h"
+#include "toolkit/window/afxwin.h"
+#include "toolkit/window/window_testing.h"
+
+template <class Frame, int Width, int Height>
+class OnFakeDisplay : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        toolkit::platform::UseDisplay(&m_Display);
+        m_Frame = new Frame;
+        ASSERT_TRUE(m_Frame->CreateEx(0, nullptr, "Fake", WS_POPUP, 0, 0, Width, Height, nullptr, nullptr));
+        m_Frame->ShowWindow(SW_SHOW);
+        toolkit::window::PumpPendingMessages();
+    }
+    void TearDown() override
+    {
+        if (m_Frame && ::IsWindow(m_Frame->m_hWnd))
+            m_Frame->DestroyWindow(); // the frame deletes itself with its window
+        toolkit::platform::UseDisplay(nullptr);
+    }
+
+    toolkit::platform::FakeDisplay m_Display;
+    Frame* m_Frame = nullptr;
+};
