@@ -57,8 +57,6 @@ public:
     // Connects to the display; true when it can be used. Repeated calls are cheap.
     virtual bool Start() = 0;
     virtual bool IsStarted() const = 0;
-    // The name of the driver in use ("x11", "offscreen", "fake"), empty before Start.
-    virtual std::string DriverName() const = 0;
     // Why the last Start or CreateTopLevel failed, in the display's words; empty when unknown.
     virtual std::string FailureReason() const { return {}; }
     // The primary screen's size; an empty size when it can't be told.

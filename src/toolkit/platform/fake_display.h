@@ -28,7 +28,6 @@ public:
     bool Start() override;
     bool IsStarted() const override { return m_Started; }
     std::string FailureReason() const override { return m_Refusal; }
-    std::string DriverName() const override { return m_Started ? "fake" : ""; }
     CSize ScreenSize() override { return m_Screen; }
 
     NativeWindow CreateTopLevel(const std::string& title, const CRect& rect, bool framed) override;

@@ -20,7 +20,6 @@ public:
 
     bool Start() override { return m_Real.Start(); }
     bool IsStarted() const override { return m_Real.IsStarted(); }
-    std::string DriverName() const override { return m_Real.DriverName(); }
     CSize ScreenSize() override;
 
     NativeWindow CreateTopLevel(const std::string& title, const CRect& rect, bool framed) override;

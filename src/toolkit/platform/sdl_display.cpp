@@ -55,12 +55,6 @@ public:
 
     bool IsStarted() const override { return m_Started; }
 
-    std::string DriverName() const override
-    {
-        const char* driver = m_Started ? SDL_GetCurrentVideoDriver() : nullptr;
-        return driver ? driver : "";
-    }
-
     std::string FailureReason() const override { return m_Failure; }
 
     CSize ScreenSize() override
