@@ -15,23 +15,7 @@ shift 4
 options=("$@")
 windowed=0
 for o in "${options[@]}"; do [ "$o" = --window ] && windowed=1; done
-work=$(mktemp -d)
-menu=""
-cleanup() {
-  [ -n "$menu" ] && kill "$menu" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  [ -s "$work/out.log" ] && { echo "--- the program said:"; grep -v "^ALSA lib" "$work/out.log" | tail -n 20; }
-  if [ -n "${VESTIBULE_SCREENSHOTS:-}" ]; then mkdir -p "$VESTIBULE_SCREENSHOTS"; cp "$work"/*.png "$VESTIBULE_SCREENSHOTS/" 2>/dev/null || true; fi
-  exit 1
-}
-"$make_demo" "$cache" >/dev/null || fail "the demo could not be made"
-cp -r "$cache/WH_Data" "$work/WH_Data"
-cd "$work"
-export VESTIBULE_REGISTRY="$work/registry.sqlite"
+source "$(dirname "$(readlink -f "$0")")/menu_work.sh"
 read -r W H < <(xdpyinfo 2>/dev/null | awk '/dimensions:/ { split($2, s, "x"); print s[1], s[2] }')
 aw=$((640 * f)); ah=$((480 * f))
 

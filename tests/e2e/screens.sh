@@ -9,26 +9,7 @@ set -euo pipefail
 program=$(readlink -f "$1")
 make_demo=$2
 cache=$3
-work=$(mktemp -d)
-menu=""
-cleanup() {
-  [ -n "$menu" ] && kill "$menu" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  [ -s "$work/out.log" ] && { echo "--- the program said:"; grep -v "^ALSA lib" "$work/out.log" | tail -n 20; }
-  if [ -n "${VESTIBULE_SCREENSHOTS:-}" ] && [ -d "${shots:-}" ]; then
-    mkdir -p "$VESTIBULE_SCREENSHOTS" && cp "$shots"/*.png "$VESTIBULE_SCREENSHOTS/" 2>/dev/null || true
-  fi
-  exit 1
-}
-
-"$make_demo" "$cache" || fail "the demo could not be made"
-cp -r "$cache/WH_Data" "$work/WH_Data"
-cd "$work"
-export VESTIBULE_REGISTRY="$work/registry.sqlite"
+source "$(dirname "$(readlink -f "$0")")/menu_work.sh"
 shots="$work/shots"
 mkdir -p "$shots"
 
