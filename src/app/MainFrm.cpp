@@ -23,6 +23,7 @@ ON_WM_KILLFOCUS()
 ON_WM_QUERYNEWPALETTE()
 ON_WM_PALETTECHANGED()
 ON_MESSAGE(MCIWNDM_NOTIFYMODE, OnNotifyMode)
+ON_MESSAGE(kStartScreenSoundMessage, OnStartScreenSound)
 END_MESSAGE_MAP()
 
 namespace {
@@ -132,9 +133,7 @@ void CMainFrame::SetScreen(int screen)
     case kIntroPictureScreen:
         m_Background.Load("WH_Data\\intro.bmp");
         m_Palette.UpdateFrom(&m_Background);
-        m_IntroSound = std::make_unique<tWavePlayer>();
-        m_IntroSound->Load("WH_Data\\intro.wav");
-        m_IntroSound->Play();
+        m_SoundDue = kIntroPictureScreen; // intro.wav, once the picture is on view
         break;
     case kMenuScreen:
         SetUpMenu();
@@ -174,7 +173,7 @@ void CMainFrame::SetUpMenu()
     }
     ReadTitleSettings();
     SetTimer(kScrollTimerId, kScrollTimerPeriod, nullptr);
-    StartMusic();
+    m_SoundDue = kMenuScreen;
 }
 
 void CMainFrame::ReadTitleSettings()
@@ -203,6 +202,7 @@ void CMainFrame::ReadTitleSettings()
 
 void CMainFrame::LeaveScreen(int screen)
 {
+    m_SoundDue = kNoScreen;
     switch (screen) {
     case kIntroVideoScreen:
         m_Video.DestroyWindow();
@@ -238,5 +238,21 @@ LRESULT CMainFrame::OnNotifyMode(WPARAM wParam, LPARAM lParam)
     // window, and a late notice must never lead back from the menu.
     if (m_Screen == kIntroVideoScreen && reinterpret_cast<HWND>(wParam) == m_Video.m_hWnd && lParam == MCI_MODE_STOP)
         SetScreen(kIntroPictureScreen);
+    return 0;
+}
+
+LRESULT CMainFrame::OnStartScreenSound(WPARAM wParam, LPARAM)
+{
+    // Paints before the notice is taken post it again; a notice of a screen already left is stale.
+    if (m_SoundDue == kNoScreen || static_cast<int>(wParam) != m_SoundDue || m_SoundDue != m_Screen)
+        return 0;
+    m_SoundDue = kNoScreen;
+    if (m_Screen == kIntroPictureScreen) {
+        m_IntroSound = std::make_unique<tWavePlayer>();
+        m_IntroSound->Load("WH_Data\\intro.wav");
+        m_IntroSound->Play();
+    }
+    else if (m_Screen == kMenuScreen)
+        StartMusic();
     return 0;
 }

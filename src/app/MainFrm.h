@@ -25,6 +25,10 @@ inline constexpr int kNoScreen = 0;
 inline constexpr int kIntroVideoScreen = 1;
 inline constexpr int kIntroPictureScreen = 2;
 inline constexpr int kMenuScreen = 3;
+// Posted by the first paint of a screen with a sound (wParam: the screen): the sound starts once the
+// screen is on view, as opening the sound device can take tens of milliseconds (a sound server is
+// asked) that the picture does not wait for.
+inline constexpr UINT kStartScreenSoundMessage = WM_APP + 1;
 
 class CMainFrame : public CFrameWnd, public tActionButtonHost {
 public:
@@ -65,6 +69,7 @@ protected:
     BOOL OnQueryNewPalette();
     void OnPaletteChanged(CWnd* focusWnd);
     LRESULT OnNotifyMode(WPARAM wParam, LPARAM lParam);
+    LRESULT OnStartScreenSound(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 
@@ -78,6 +83,8 @@ private:
     tDibPal m_Palette;
     tNameList m_NameList;
     int m_Screen = kNoScreen;
+    // The screen whose sound starts after its first paint (kNoScreen: none waits).
+    int m_SoundDue = kNoScreen;
     tImageButton m_QuitButton;
     tImageButton m_InstallButton;
     tImageButton m_RunButton;

@@ -27,6 +27,8 @@ void CMainFrame::OnPaint()
     dc.SelectPalette(&m_Palette, FALSE);
     dc.RealizePalette();
     dc.SetViewportOrg(GetAreaOrigin());
+    if (m_SoundDue != kNoScreen)
+        PostMessage(kStartScreenSoundMessage, static_cast<WPARAM>(m_SoundDue), 0);
     if (GetScreen() != kMenuScreen)
         return; // the erase drew the picture; the video window paints itself
     DrawTitle(&dc);

@@ -39,6 +39,7 @@ constexpr UINT WM_RBUTTONUP = 0x0205;
 constexpr UINT WM_QUERYNEWPALETTE = 0x030F;
 constexpr UINT WM_PALETTECHANGED = 0x0311;
 constexpr UINT WM_USER = 0x0400;
+constexpr UINT WM_APP = 0x8000; // the first of the messages a program defines for itself
 
 // Key state flags of mouse messages.
 constexpr WPARAM MK_LBUTTON = 0x0001;

@@ -22,12 +22,13 @@ BOOL ShowWindow(HWND hwnd, int command)
         return wasVisible;
     }
     if (show) {
-        // A window that comes into view is painted whole, its background first.
+        // A window that comes into view is painted whole, its background first; its pixels go to
+        // the screen after that paint, not before it (the unpainted surface would cost a whole
+        // frame and flash black).
         InvalidateRect(hwnd, nullptr, TRUE);
         TheDisplay().ShowTopLevel(hwnd->native);
         hwnd->back->MarkChanged(hwnd->back->Bounds());
         Activate(hwnd);
-        PresentWindow(hwnd);
     } else {
         TheDisplay().HideTopLevel(hwnd->native);
         Deactivate(hwnd);
