@@ -77,7 +77,8 @@ void CMainFrame::OnKeyDown(UINT key, UINT repeat, UINT flags)
 
 void CMainFrame::OnTimer(UINT_PTR id)
 {
-    if (GetScreen() == kMenuScreen) {
+    // At rest the tick draws nothing and makes no DC.
+    if (GetScreen() == kMenuScreen && m_NameList.IsGliding()) {
         CClientDC dc(this);
         dc.SetViewportOrg(GetAreaOrigin());
         m_NameList.OnTimer(&dc);

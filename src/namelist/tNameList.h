@@ -77,6 +77,8 @@ public:
     void OnLButtonUp(CPoint* point);
 
     int GetScrollOffset() const { return m_ScrollOffset; }
+    // True while the list glides towards its selection: a timer tick then has something to draw.
+    bool IsGliding() const { return m_Active && m_ScrollOffset != m_Selected * m_RowHeight; }
     BOOL IsActive() const { return m_Active ? TRUE : FALSE; }
     BOOL IsCaption(int index) const;
 
