@@ -61,6 +61,9 @@ public:
     virtual std::string FailureReason() const { return {}; }
     // The primary screen's size; an empty size when it can't be told.
     virtual CSize ScreenSize() = 0;
+    // Whether a person can see the windows and answer them (false for SDL's offscreen driver): a
+    // question that waits for an answer is asked only where someone can give one.
+    virtual bool CanBeSeen() const { return true; }
 
     // A hidden top-level window at `rect` (screen coordinates), with or without a frame.
     virtual NativeWindow CreateTopLevel(const std::string& title, const CRect& rect, bool framed) = 0;

@@ -21,6 +21,7 @@ public:
     bool Start() override { return m_Real.Start(); }
     bool IsStarted() const override { return m_Real.IsStarted(); }
     CSize ScreenSize() override;
+    bool CanBeSeen() const override { return m_Real.CanBeSeen(); }
 
     NativeWindow CreateTopLevel(const std::string& title, const CRect& rect, bool framed) override;
     void DestroyTopLevel(NativeWindow window) override;

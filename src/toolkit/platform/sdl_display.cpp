@@ -67,6 +67,12 @@ public:
         return CSize(mode.w, mode.h);
     }
 
+    bool CanBeSeen() const override
+    {
+        const char* driver = m_Started ? SDL_GetCurrentVideoDriver() : nullptr;
+        return driver != nullptr && std::string(driver) != "offscreen" && std::string(driver) != "dummy";
+    }
+
     NativeWindow CreateTopLevel(const std::string& title, const CRect& rect, bool framed) override
     {
         if (!Start())
