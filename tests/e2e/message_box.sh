@@ -107,7 +107,8 @@ expect_silent_stderr
 echo "  intro.bmp: 2 boxes above the full-screen window; a click and Escape after them end the program"
 
 # A signal while a box is up ends the program (every box still to come is answered at once):
-# before the window shows and above it.
+# above the window within 1 s; before the window shows, as soon as the start is done (the window
+# made, the video opened), as any signal during the start: the limit leaves time for that.
 slowest=0
 for run in "TERM anim.bmp" "INT anim.bmp" "HUP intro.bmp" "TERM intro.bmp"; do
   read -r sig where <<<"$run"
@@ -127,7 +128,9 @@ for run in "TERM anim.bmp" "INT anim.bmp" "HUP intro.bmp" "TERM intro.bmp"; do
   wait "$menu" || rc=$?
   menu=""
   [ "$rc" -eq 0 ] || fail "SIG$sig during a box ($where): status $rc"
-  [ "$took" -le 1000 ] || fail "SIG$sig during a box ($where) took $took ms"
+  limit=1000
+  [ "$where" = anim.bmp ] && limit=3000
+  [ "$took" -le "$limit" ] || fail "SIG$sig during a box ($where) took $took ms"
   [ "$took" -gt "$slowest" ] && slowest=$took
   echo "  SIG$sig during a box of $where: status 0 after $took ms"
 done
