@@ -345,4 +345,17 @@ TEST_F(MessageBoxTest, ARequestToEndAnswersTheBoxAndClosesTheWindowBelowAfterwar
     }
 }
 
+TEST_F(MessageBoxTest, ABoxCentresOnThePrimaryScreenWhereverItIs)
+{
+    // The primary screen to the right of, and lower than, another monitor.
+    m_Display.PlaceScreen(CPoint(1280, 200));
+    Seen seen;
+    Ask("Here", MB_OK, {[&] {
+            seen = Look();
+            Press(VK_RETURN);
+        }});
+    EXPECT_NEAR(seen.rect.left + seen.rect.Width() / 2, 1280 + 512, 1);
+    EXPECT_NEAR(seen.rect.top + seen.rect.Height() / 2, 200 + 384, 1);
+}
+
 } // namespace
