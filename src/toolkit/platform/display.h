@@ -61,8 +61,15 @@ public:
     virtual std::string FailureReason() const { return {}; }
     // The primary screen's size; an empty size when it can't be told.
     virtual CSize ScreenSize() = 0;
+    // Where the primary screen is on the desktop, whose (0, 0) need not be its corner when there
+    // are several monitors; by default the screen's size at (0, 0).
+    virtual CRect ScreenBounds();
+    // Whether a person can see the windows and answer them (false for SDL's offscreen driver): a
+    // question that waits for an answer is asked only where someone can give one.
+    virtual bool CanBeSeen() const { return true; }
 
-    // A hidden top-level window at `rect` (screen coordinates), with or without a frame.
+    // Window rectangles here are in desktop coordinates (ScreenBounds places the primary screen).
+    // A hidden top-level window at `rect`, with or without a frame.
     virtual NativeWindow CreateTopLevel(const std::string& title, const CRect& rect, bool framed) = 0;
     virtual void DestroyTopLevel(NativeWindow window) = 0;
     // Shows it, raises it and asks for the keyboard focus (which the desktop may refuse).

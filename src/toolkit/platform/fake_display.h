@@ -29,6 +29,7 @@ public:
     bool IsStarted() const override { return m_Started; }
     std::string FailureReason() const override { return m_Refusal; }
     CSize ScreenSize() override { return m_Screen; }
+    CRect ScreenBounds() override { return CRect(m_Origin, m_Screen); }
 
     NativeWindow CreateTopLevel(const std::string& title, const CRect& rect, bool framed) override;
     void DestroyTopLevel(NativeWindow window) override;
@@ -45,6 +46,8 @@ public:
     void Inject(const Event& event) override;
     void Shutdown() override { m_Started = false; }
 
+    // Puts the primary screen at `origin` of the desktop, as on a desktop of several monitors.
+    void PlaceScreen(CPoint origin) { m_Origin = origin; }
     // From now on Start (a display that cannot be opened) or CreateTopLevel (a window that
     // cannot be made) fails, with `reason` as the display's words.
     void RefuseStart(const std::string& reason) { m_RefuseStart = true; m_Refusal = reason; }
@@ -63,6 +66,7 @@ public:
 
 private:
     CSize m_Screen;
+    CPoint m_Origin;
     bool m_Started = false;
     bool m_RefuseStart = false;
     bool m_RefuseWindows = false;

@@ -20,10 +20,27 @@ CSize ScaledDisplay::ScreenSize()
     return m_Scaled ? scale.LogicalScreen() : m_Real.ScreenSize();
 }
 
+CRect ScaledDisplay::ScreenBounds()
+{
+    const CRect real = m_Real.ScreenBounds();
+    return CRect(real.TopLeft(), ScreenSize());
+}
+
+ScaledWindow ScaledDisplay::PlaceOnDesktop(const CRect& rect)
+{
+    // The scale works on the primary screen's own coordinates.
+    const CPoint origin = m_Real.ScreenBounds().TopLeft();
+    CRect onScreen = rect;
+    onScreen.OffsetRect(-origin.x, -origin.y);
+    ScaledWindow placed = Scale().Place(onScreen);
+    placed.physical.OffsetRect(origin);
+    return placed;
+}
+
 NativeWindow ScaledDisplay::CreateTopLevel(const std::string& title, const CRect& rect, bool framed)
 {
     const ScreenScale scale = Scale();
-    const ScaledWindow placed = scale.Place(rect);
+    const ScaledWindow placed = PlaceOnDesktop(rect);
     // In a window of its own the program's full-screen window becomes a normal, framed one.
     const NativeWindow window = m_Real.CreateTopLevel(title, placed.physical, framed || scale.Windowed());
     if (window) {
@@ -44,7 +61,7 @@ void ScaledDisplay::DestroyTopLevel(NativeWindow window)
 
 void ScaledDisplay::MoveTopLevel(NativeWindow window, const CRect& rect)
 {
-    const ScaledWindow placed = Scale().Place(rect);
+    const ScaledWindow placed = PlaceOnDesktop(rect);
     {
         std::lock_guard lock(m_Mutex);
         m_Windows[window] = placed;

@@ -21,6 +21,9 @@ public:
     bool Start() override { return m_Real.Start(); }
     bool IsStarted() const override { return m_Real.IsStarted(); }
     CSize ScreenSize() override;
+    // The real primary screen's corner, with the logical screen's size.
+    CRect ScreenBounds() override;
+    bool CanBeSeen() const override { return m_Real.CanBeSeen(); }
 
     NativeWindow CreateTopLevel(const std::string& title, const CRect& rect, bool framed) override;
     void DestroyTopLevel(NativeWindow window) override;
@@ -43,6 +46,8 @@ public:
 
 private:
     bool IsMouse(const Event& e) const;
+    // Where a window at `rect` (desktop coordinates of the program) lands on the real desktop.
+    ScaledWindow PlaceOnDesktop(const CRect& rect);
     // The window's place, or null; under m_Mutex.
     const ScaledWindow* Placed(NativeWindow window) const;
 

@@ -57,14 +57,24 @@ public:
 
     std::string FailureReason() const override { return m_Failure; }
 
-    CSize ScreenSize() override
+    CSize ScreenSize() override { return ScreenBounds().Size(); }
+
+    // SDL's display 0 is the primary monitor (SDL lists it first); with several monitors it need
+    // not start at the desktop's (0, 0).
+    CRect ScreenBounds() override
     {
         if (!Start())
-            return CSize(0, 0);
-        SDL_DisplayMode mode;
-        if (SDL_GetDesktopDisplayMode(0, &mode) != 0)
-            return CSize(0, 0);
-        return CSize(mode.w, mode.h);
+            return CRect();
+        SDL_Rect r;
+        if (SDL_GetDisplayBounds(0, &r) != 0)
+            return CRect();
+        return CRect(r.x, r.y, r.x + r.w, r.y + r.h);
+    }
+
+    bool CanBeSeen() const override
+    {
+        const char* driver = m_Started ? SDL_GetCurrentVideoDriver() : nullptr;
+        return driver != nullptr && std::string(driver) != "offscreen" && std::string(driver) != "dummy";
     }
 
     NativeWindow CreateTopLevel(const std::string& title, const CRect& rect, bool framed) override

@@ -1,6 +1,7 @@
 // Debug output and message boxes: the two ways the program reports, and the sinks tests catch them with.
 #include "toolkit/system/diag.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -8,13 +9,14 @@
 #include <string>
 
 #include "toolkit/base/cstring.h"
-#include "toolkit/platform/message_box.h"
+#include "toolkit/system/message_box_buttons.h"
 
 namespace {
 
 std::mutex g_SinkMutex;
 toolkit::diag::Sink g_DebugSink;
 toolkit::diag::Sink g_BoxSink;
+std::atomic<toolkit::diag::MessageBoxPresenter> g_Presenter{nullptr};
 
 } // namespace
 
@@ -40,21 +42,27 @@ void TRACE(const char* format, ...)
     OutputDebugString(text);
 }
 
-int AfxMessageBox(const char* text, UINT type, UINT helpId)
+int AfxMessageBox(const char* text, UINT type, [[maybe_unused]] UINT helpId)
 {
     const std::string s = text ? text : "";
+    const auto buttons = toolkit::system::ButtonsFor(type);
+    if (!buttons)
+        return 0;
     {
         std::lock_guard lock(g_SinkMutex);
         if (g_BoxSink) {
             g_BoxSink(s);
-            return IDOK;
+            return buttons->DefaultAnswer();
         }
     }
-    if (!toolkit::platform::ShowDesktopMessageBox(program_invocation_short_name, s)) {
-        std::fprintf(stderr, "%s%s", s.c_str(), (!s.empty() && s.back() == '\n') ? "" : "\n");
-        std::fflush(stderr);
+    // The box runs a message loop of its own: no lock is held meanwhile.
+    if (const toolkit::diag::MessageBoxPresenter presenter = g_Presenter.load()) {
+        if (const int answer = presenter(program_invocation_short_name, s.c_str(), type))
+            return answer;
     }
-    return IDOK;
+    std::fprintf(stderr, "%s%s", s.c_str(), (!s.empty() && s.back() == '\n') ? "" : "\n");
+    std::fflush(stderr);
+    return buttons->DefaultAnswer();
 }
 
 namespace toolkit::diag {
@@ -70,5 +78,7 @@ void SetMessageBoxSink(Sink sink)
     std::lock_guard lock(g_SinkMutex);
     g_BoxSink = std::move(sink);
 }
+
+void SetMessageBoxPresenter(MessageBoxPresenter presenter) { g_Presenter.store(presenter); }
 
 } // namespace toolkit::diag

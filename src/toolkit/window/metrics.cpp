@@ -1,5 +1,5 @@
-// System metrics and the tick count: the primary screen's size, and the toolkit clock's
-// milliseconds.
+// System metrics and the tick count: the primary screen's size and where it is on the desktop,
+// and the toolkit clock's milliseconds.
 #include "toolkit/window/window_api.h"
 #include "toolkit/window/window_state.h"
 #include "toolkit/window/window_testing.h"
@@ -10,6 +10,13 @@ void SetScreenSizeOverride(int width, int height)
 {
     S().screenOverrideWidth = width;
     S().screenOverrideHeight = height;
+}
+
+CRect OnDesktop(const CRect& screenRect)
+{
+    CRect r = screenRect;
+    r.OffsetRect(TheDisplay().ScreenBounds().TopLeft());
+    return r;
 }
 
 } // namespace toolkit::window

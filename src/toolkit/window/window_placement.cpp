@@ -54,7 +54,7 @@ BOOL SetWindowPos(HWND hwnd, [[maybe_unused]] HWND insertAfter, int x, int y, in
     const CRect old = hwnd->rect;
     hwnd->rect = r;
     if (hwnd->native) {
-        TheDisplay().MoveTopLevel(hwnd->native, r);
+        TheDisplay().MoveTopLevel(hwnd->native, OnDesktop(r));
         hwnd->back->Resize(std::max(r.Width(), 1), std::max(r.Height(), 1));
     }
     if (!(flags & SWP_NOREDRAW) && hwnd->visible) {

@@ -19,7 +19,7 @@ struct HWND__ {
     CWnd* object = nullptr;
     HWND parent = nullptr;
     std::vector<HWND> children;
-    CRect rect; // in the parent's client coordinates; a top-level window's in screen coordinates
+    CRect rect; // in the parent's client coordinates; a top-level window's in screen coordinates (OnDesktop)
     DWORD style = 0;
     DWORD exStyle = 0;
     bool visible = false;

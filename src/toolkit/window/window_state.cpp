@@ -4,6 +4,7 @@
 
 #include "toolkit/platform/trace.h"
 #include "toolkit/system/diag.h"
+#include "toolkit/window/message_box.h"
 
 namespace toolkit::window {
 
@@ -21,7 +22,11 @@ bool EnsureDisplay()
     if (display.IsStarted())
         return true;
     toolkit::platform::SetTraceSink([](const char* text) { OutputDebugString(text); });
-    return display.Start();
+    if (!display.Start())
+        return false;
+    // From now on the program's message boxes are the window system's own.
+    InstallMessageBox();
+    return true;
 }
 
 bool DisplayStarted() { return TheDisplay().IsStarted(); }

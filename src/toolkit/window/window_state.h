@@ -74,6 +74,11 @@ void Deactivate(HWND top);
 // Display events become messages: input is queued, focus and exposure are acted on at once.
 void HandleDisplayEvent(const toolkit::platform::Event& event);
 
+// Screen coordinates, as the platform's, have (0, 0) at the primary screen's top-left corner; the
+// display's desktop may put that screen elsewhere (one monitor beside another). A top-level
+// window's rectangle as the display places it.
+CRect OnDesktop(const CRect& screenRect);
+
 // Painting: the next window with an invalid region; showing the back surfaces.
 HWND AnyWindowToPaint();
 void PresentWindow(HWND top);

@@ -3,6 +3,9 @@
 // top-level window shows.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "toolkit/base/geometry.h"
 #include "toolkit/gdi/surface.h"
 #include "toolkit/platform/display.h"
@@ -25,6 +28,10 @@ void PresentAll();
 toolkit::platform::NativeWindow NativeWindowOf(HWND hwnd);
 // The pixels a top-level window (or a child's top-level window) shows; null when it has none.
 const toolkit::gdi::Surface* BackSurfaceOf(HWND hwnd);
+
+// The text of the message box shown in the display's window `window`; nothing when that window is
+// not a message box that is up.
+std::optional<std::string> MessageBoxTextOn(toolkit::platform::NativeWindow window);
 
 // The first child window of `hwnd`, null when it has none.
 HWND FirstChildOf(HWND hwnd);

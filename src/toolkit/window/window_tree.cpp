@@ -50,7 +50,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
 
     if (topLevel) {
         const bool framed = (style & WS_CAPTION) == WS_CAPTION;
-        w->native = TheDisplay().CreateTopLevel(w->title, w->rect, framed);
+        w->native = TheDisplay().CreateTopLevel(w->title, OnDesktop(w->rect), framed);
         if (!w->native) {
             delete w;
             return nullptr;

@@ -46,9 +46,11 @@ END_MESSAGE_MAP()
 
 class ScaledDisplayTest : public ::testing::Test {
 protected:
-    void Open(CSize screen, bool windowed)
+    // `origin`: where the primary screen is on the desktop (another monitor may come first).
+    void Open(CSize screen, bool windowed, CPoint origin = CPoint(0, 0))
     {
         m_Fake = std::make_unique<FakeDisplay>(screen);
+        m_Fake->PlaceScreen(origin);
         m_Scaled = std::make_unique<ScaledDisplay>(*m_Fake, ScaleRequest{0, windowed, CSize(640, 480)});
         toolkit::platform::UseDisplay(m_Scaled.get());
         m_Frame = new MarkFrame;
@@ -157,6 +159,35 @@ TEST_F(ScaledDisplayTest, AtOneTimesEverythingPassesThrough)
     Click(10, 20);
     ASSERT_EQ(m_Frame->clicks.size(), 1u);
     EXPECT_EQ(m_Frame->clicks[0], CPoint(10, 20));
+}
+
+TEST_F(ScaledDisplayTest, OnAPrimaryScreenBesideAnotherMonitorTheWindowsLandOnThePrimary)
+{
+    struct Case {
+        bool windowed;
+        CRect expected;
+    };
+    for (const Case c : {Case{false, CRect(1280, 0, 1280 + 1920, 1080)}, Case{true, CRect(1600, 60, 2880, 1020)}}) {
+        SCOPED_TRACE(c.windowed ? "in a window" : "full screen");
+        Open(CSize(1920, 1080), c.windowed, CPoint(1280, 0));
+        const auto* w = m_Fake->Find(m_Native);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->rect, c.expected);
+        // The program still sees its screen from (0, 0); the mouse is the window's own.
+        CRect r;
+        ::GetWindowRect(m_Frame->m_hWnd, &r);
+        EXPECT_EQ(r.TopLeft(), CPoint(0, 0));
+        Click(c.windowed ? 21 : 2 * 10 + 1, c.windowed ? 41 : 2 * 20 + 1);
+        ASSERT_EQ(m_Frame->clicks.size(), 1u);
+        EXPECT_EQ(m_Frame->clicks[0], CPoint(10, 20));
+        TearDown();
+        m_Frame = nullptr;
+    }
+    // At 1 x a window moved within the screen moves on the primary screen.
+    Open(CSize(1024, 768), false, CPoint(1280, 0));
+    EXPECT_EQ(m_Fake->Find(m_Native)->rect, CRect(1280, 0, 2304, 768));
+    ::MoveWindow(m_Frame->m_hWnd, 100, 50, 200, 100, TRUE);
+    EXPECT_EQ(m_Fake->Find(m_Native)->rect, CRect(1380, 50, 1580, 150));
 }
 
 } // namespace
