@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "toolkit/base/geometry.h"
+#include "toolkit/base/large_pages.h"
 #include "toolkit/base/win_types.h"
 
 namespace toolkit::gdi {
@@ -42,7 +43,8 @@ public:
 private:
     int m_Width = 0;
     int m_Height = 0;
-    std::vector<Pixel> m_Pixels;
+    // A window's back surface is a screen's worth of pixels: large pages make its first paint cheap.
+    std::vector<Pixel, base::LargePageAllocator<Pixel>> m_Pixels;
     CRect m_Changed;
 };
 
