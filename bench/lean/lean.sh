@@ -3,7 +3,8 @@
 # side by side in one run on a 1024 x 768 Xvfb screen of its own:
 # - start to the intro picture on screen (exec to the screen's pixel, a second start of the day),
 #   six alternating runs each, medians compared;
-# - CPU on the menu at rest over 10 s (music playing) against the floor idle with the same music;
+# - CPU on the menu at rest over 10 s (music playing) against the floor idle with the same music, and
+#   while the list glides (End and Home in turn every half second);
 # - peak RSS on the menu, and while a 640 x 480 15 fps Microsoft Video 1 video with sound plays (with
 #   the CPU the video takes).
 # Each figure is printed with its goal. Skips with a message when Xvfb or xdotool is missing.
@@ -74,6 +75,14 @@ sleep 2
 a=$(cpu_ns "$pid"); sleep "$rest_seconds"; b=$(cpu_ns "$pid")
 menu_cpu=$(awk -v d=$((b - a)) -v s="$rest_seconds" 'BEGIN { printf "%.2f", 100 * d / (s * 1e9) }')
 menu_hwm=$(hwm_kb "$pid")
+# Gliding: End and Home in turn every half second, the list gliding from end to end each time.
+glide_seconds=$(( rest_seconds < 4 ? 4 : rest_seconds ))
+a=$(cpu_ns "$pid"); t0=$(date +%s%N)
+for _ in $(seq 1 "$glide_seconds"); do
+  xdotool key End; sleep 0.5; xdotool key Home; sleep 0.5
+done
+b=$(cpu_ns "$pid"); t1=$(date +%s%N)
+glide_cpu=$(awk -v d=$((b - a)) -v t=$((t1 - t0)) 'BEGIN { printf "%.2f", 100 * d / t }')
 stop "$pid"
 
 "$pixelwait" $x $y "$colour" 10000 -- "$floor" "$data/intro.bmp" "$data/music.wav" >"$work/frest.out" 2>/dev/null
@@ -92,6 +101,8 @@ printf '  %-44s %8s ms %7s ms %8s  at most 1.25 x the floor: %s\n' "exec to the 
   "$(verdict "$(ratio "$program_start" "$floor_start")" 1.25)"
 printf '  %-44s %9s %% %8s %% %8s  at most 1.25 x the floor: %s\n' "CPU at rest on the menu (music playing)" \
   "$menu_cpu" "$floor_cpu" "$(ratio "$menu_cpu" "$floor_cpu")" "$(verdict "$(ratio "$menu_cpu" "$floor_cpu")" 1.25)"
+printf '  %-44s %9s %% %9s %8s  at most 3 %%: %s\n' "CPU while gliding (End, Home every 0.5 s)" \
+  "$glide_cpu" "-" "-" "$(verdict "$glide_cpu" 3)"
 printf '  %-44s %8s MB %7s MB %8s  at most 24 MB: %s\n' "peak RSS on the menu" \
   "$((menu_hwm / 1024))" "$((floor_hwm / 1024))" "$(ratio "$menu_hwm" "$floor_hwm")" "$(verdict "$menu_hwm" $((24 * 1024)))"
 printf '  %-44s %8s MB %10s %8s  at most 40 MB: %s\n' "peak RSS, 640 x 480 video playing" \
