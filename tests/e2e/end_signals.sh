@@ -52,7 +52,9 @@ wait_until_catching() {
   done
   fail "the menu never caught SIGTERM"
 }
-# Sends the next signal and expects the menu to end cleanly within 1 s (or `limit` ms).
+# Sends the next signal and expects the menu to end cleanly within 2 s (or `limit` ms): a signal the
+# loop misses waits for some other event, often for ever; the time each took is reported, the slowest
+# printed at the end (about 50 to 300 ms on an idle machine, over a second on one loaded to 6).
 end_menu() { # what (for the report) [limit]
   local sig=${signals[$((runs % 3))]}
   runs=$((runs + 1))
@@ -72,7 +74,7 @@ end_menu() { # what (for the report) [limit]
   wait "$menu" || rc=$?
   menu=""
   [ "$rc" -eq 0 ] || fail "$1: SIG$sig ended the menu with status $rc"
-  [ "$took" -le "${2:-1000}" ] || fail "$1: SIG$sig took $took ms to end the menu"
+  [ "$took" -le "${2:-2000}" ] || fail "$1: SIG$sig took $took ms to end the menu"
   [ "$took" -gt "$slowest" ] && slowest=$took
   if [ -e "$VESTIBULE_REGISTRY" ]; then
     [ "$(sqlite3 "$VESTIBULE_REGISTRY" 'PRAGMA integrity_check')" = ok ] || fail "$1: the registry is damaged"
