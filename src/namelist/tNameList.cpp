@@ -26,6 +26,12 @@ void CopyText(char* buffer, int size, const char* text, std::size_t length)
 
 void CopyText(char* buffer, int size, const std::string& text) { CopyText(buffer, size, text.data(), text.size()); }
 
+std::string UpToNul(std::string&& text)
+{
+    text.resize(std::strlen(text.c_str()));
+    return std::move(text);
+}
+
 } // namespace
 
 tNameList::tNameList() = default;
@@ -58,28 +64,30 @@ void tNameList::Setup(CDC* dc, CRect* rect, tDib* background, tDibPal* palette, 
 
 BOOL tNameList::Load(const char* fileName)
 {
-    std::vector<tListRecord> records;
-    const bool read = ReadListRecords(fileName, records);
-    if (!read) {
-        records.clear();
-        tErrorLog::LogPrintf("Failed to read the list file %s: the list stays empty\n", fileName ? fileName : "");
-    }
     m_Entries.clear();
-    m_Entries.reserve(records.size());
-    for (const tListRecord& record : records) {
-        if (record.Name.empty())
-            continue; // no entry, and no field of it is used
+    // Each record becomes an entry as soon as it is read, its texts moved, not copied: a list of
+    // many records is never held twice.
+    const bool read = ReadListRecords(fileName, [this](tListRecord& record) {
+        // Each field is text up to its first NUL byte, as the entry's fixed buffers held it: a Name
+        // that starts with NUL is empty, and so is a Program (which makes a caption, so "Folder\"
+        // alone is never started).
+        if (record.Name.c_str()[0] == '\0')
+            return; // no entry, and no field of it is used
         Entry entry;
         entry.name = CString(record.Name.c_str());
-        entry.folder = record.Folder;
-        entry.program = record.Program;
-        entry.spare = record.Spare;
-        entry.info = record.Info;
+        entry.folder = UpToNul(std::move(record.Folder));
+        entry.program = UpToNul(std::move(record.Program));
+        entry.spare = UpToNul(std::move(record.Spare));
+        entry.info = UpToNul(std::move(record.Info));
         entry.startMode = record.StartMode.empty() ? '\0' : record.StartMode[0];
         entry.button = record.Button.empty() ? '\0' : record.Button[0];
-        entry.caption = record.Program.empty();
+        entry.caption = entry.program.empty();
         entry.initial = entry.caption ? '\0' : record.Name[0];
         m_Entries.push_back(std::move(entry));
+    });
+    if (!read) {
+        m_Entries.clear();
+        tErrorLog::LogPrintf("Failed to read the list file %s: the list stays empty\n", fileName ? fileName : "");
     }
     return read ? TRUE : FALSE;
 }

@@ -6,6 +6,7 @@
 // keys and mouse buttons.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -124,7 +125,7 @@ private:
     int m_Selected = 0;
     int m_ScrollOffset = 0;
     CRect m_Rect;
-    std::vector<Entry> m_Entries;
+    std::deque<Entry> m_Entries; // grows without moving what it holds
     DWORD m_SelectTime = 0;
     bool m_EverSelected = false;
 };
