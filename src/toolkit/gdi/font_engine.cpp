@@ -305,7 +305,8 @@ bool FontInstance::RenderPart(unsigned char ansi, const CRect& part, std::vector
     FT_GlyphSlot loaded = AsFace(m_Face)->glyph;
     const GlyphBox& box = m_Boxes[ansi];
     // Moves the outline so the part's bottom-left corner is the origin of a bitmap of the part's size;
-    // the rasterizer drops what falls outside it, so the pixels are the ones the whole glyph has.
+    // the rasterizer drops what falls outside it. The pixels are the whole glyph's, but for its
+    // rounding along the cut edges (a few levels of coverage at most).
     const FT_Pos dx = -static_cast<FT_Pos>(box.left + part.left) * 64;
     const FT_Pos dy = -static_cast<FT_Pos>(box.top - part.bottom) * 64;
     FT_Outline_Translate(&loaded->outline, dx, dy);
