@@ -57,8 +57,7 @@ Line Classify(std::string_view raw)
 }
 
 // Reads the file line by line (LF ends a line), holding one line at a time, and hands each to
-// `visit` with the name of the section it lies in (none before the first header, with inSection
-// false). Stops when visit returns false. False when the file can't be opened.
+// `visit`, classified. Stops when visit returns false. False when the file can't be opened.
 template <typename Visit>
 bool ScanProfile(LPCSTR fileName, Visit visit)
 {
