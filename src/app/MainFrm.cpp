@@ -1,6 +1,8 @@
 // The main window: its frame, its construction, and the sequence of its three screens.
 #include "app/MainFrm.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -38,6 +40,14 @@ const CPoint kActionPosition(254, 305);
 const CRect kListRect(54, 125, 589, 259);
 constexpr int kRowHeight = 45;
 const CRect kInfoPaneRect(40, 372, 539, 452);
+
+// A number as atol reads it where a long has 32 bits: a value beyond that range gives its limit
+// (a 64-bit long would keep "99999999999" and then lose its high bits in an int).
+long ReadNumber(const char* text)
+{
+    const long long value = std::strtoll(text, nullptr, 10);
+    return static_cast<long>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
+}
 
 } // namespace
 
@@ -186,17 +196,19 @@ void CMainFrame::ReadTitleSettings()
         file += "\\";
     file += "WH_Data\\list.txt";
 
-    char value[250];
-    GetPrivateProfileString("Wrenhollow", "Title", "Moonweir", value, sizeof value, file);
-    m_Title = value;
-    GetPrivateProfileString("Wrenhollow", "TitleFontSize", "24", value, sizeof value, file);
-    m_TitleFontSize = static_cast<int>(std::atol(value));
-    GetPrivateProfileString("Wrenhollow", "TitleColorR", "0", value, sizeof value, file);
-    const long red = std::atol(value);
-    GetPrivateProfileString("Wrenhollow", "TitleColorG", "0", value, sizeof value, file);
-    const long green = std::atol(value);
-    GetPrivateProfileString("Wrenhollow", "TitleColorB", "255", value, sizeof value, file);
-    const long blue = std::atol(value);
+    // The five keys in one pass over the file (a list of many records is read once, not five times),
+    // each as a 250-byte buffer holds it.
+    std::vector<ProfileValue> values = {{"Title", "Moonweir", {}},
+                                        {"TitleFontSize", "24", {}},
+                                        {"TitleColorR", "0", {}},
+                                        {"TitleColorG", "0", {}},
+                                        {"TitleColorB", "255", {}}};
+    GetPrivateProfileValues("Wrenhollow", values, 250, file);
+    m_Title = values[0].value.c_str();
+    m_TitleFontSize = static_cast<int>(ReadNumber(values[1].value.c_str()));
+    const long red = ReadNumber(values[2].value.c_str());
+    const long green = ReadNumber(values[3].value.c_str());
+    const long blue = ReadNumber(values[4].value.c_str());
     m_TitleColor = static_cast<COLORREF>((red & 0xFF) | (green & 0xFF) << 8 | (blue & 0xFF) << 16);
 }
 

@@ -1,6 +1,8 @@
 #include "namelist/tListRecords.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "toolkit/system/path.h"
 
@@ -43,8 +45,33 @@ void tListRecordReader::Feed(char byte)
 
 void tListRecordReader::Feed(const char* data, std::size_t size)
 {
-    for (std::size_t i = 0; i < size; ++i)
-        Feed(data[i]);
+    // The same steps as byte by byte, a run at a time: inside a field everything up to the next ">"
+    // is its text; elsewhere only "<" counts.
+    std::size_t i = 0;
+    while (i < size) {
+        const char wanted = m_State % 2 == 1 ? '>' : '<';
+        const void* found = std::memchr(data + i, wanted, size - i);
+        const std::size_t end = found ? static_cast<std::size_t>(static_cast<const char*>(found) - data) : size;
+        if (m_State % 2 == 1) {
+            const int field = (m_State + 1) / 2;
+            std::string& text = Field(m_Records.back(), field);
+            const std::size_t limit = kFieldLimits[static_cast<std::size_t>(field - 1)];
+            const std::size_t room = text.size() < limit ? limit - text.size() : 0;
+            text.append(data + i, std::min(room, end - i));
+        }
+        if (!found)
+            return;
+        Feed(wanted);
+        i = end + 1;
+    }
+}
+
+void tListRecordReader::HandOverComplete(const std::function<void(tListRecord&)>& each)
+{
+    const std::size_t complete = m_State == 0 ? m_Records.size() : m_Records.size() - 1;
+    for (std::size_t i = 0; i < complete; ++i)
+        each(m_Records[i]);
+    m_Records.erase(m_Records.begin(), m_Records.begin() + static_cast<std::ptrdiff_t>(complete));
 }
 
 std::vector<tListRecord> tListRecordReader::TakeRecords()
@@ -55,9 +82,8 @@ std::vector<tListRecord> tListRecordReader::TakeRecords()
     return records;
 }
 
-bool ReadListRecords(const char* fileName, std::vector<tListRecord>& records)
+bool ReadListRecords(const char* fileName, const std::function<void(tListRecord&)>& each)
 {
-    records.clear();
     if (!fileName)
         return false;
     const std::string path = toolkit::system::ToPosixPath(fileName);
@@ -65,12 +91,21 @@ bool ReadListRecords(const char* fileName, std::vector<tListRecord>& records)
     if (!file)
         return false;
     tListRecordReader reader;
-    char chunk[4096];
+    char chunk[65536];
     std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
         reader.Feed(chunk, got);
+        reader.HandOverComplete(each);
+    }
     const bool failed = std::ferror(file) != 0;
     std::fclose(file);
-    records = reader.TakeRecords();
+    for (tListRecord& record : reader.TakeRecords())
+        each(record);
     return !failed;
+}
+
+bool ReadListRecords(const char* fileName, std::vector<tListRecord>& records)
+{
+    records.clear();
+    return ReadListRecords(fileName, [&records](tListRecord& record) { records.push_back(std::move(record)); });
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,9 @@ public:
     // off keeps what it has, and fields never started stay empty.
     const std::vector<tListRecord>& Records() const { return m_Records; }
     std::vector<tListRecord> TakeRecords();
+    // Hands every complete record to `each`, in order, and forgets it; a record still being read
+    // stays. So a long file never needs all its records at once.
+    void HandOverComplete(const std::function<void(tListRecord&)>& each);
     int State() const { return m_State; }
 
 private:
@@ -44,3 +48,5 @@ private:
 // Reads the records of a file (backslash paths allowed). False when the file can't be opened or
 // read; records then holds what was read before the failure.
 bool ReadListRecords(const char* fileName, std::vector<tListRecord>& records);
+// The same, each record handed to `each` as soon as it is read (the last one at the end).
+bool ReadListRecords(const char* fileName, const std::function<void(tListRecord&)>& each);

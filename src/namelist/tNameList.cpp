@@ -24,7 +24,14 @@ void CopyText(char* buffer, int size, const char* text, std::size_t length)
     std::memset(buffer + n, 0, static_cast<std::size_t>(size) - n);
 }
 
-void CopyText(char* buffer, int size, const std::string& text) { CopyText(buffer, size, text.data(), text.size()); }
+void CopyText(char* buffer, int size, std::string_view text) { CopyText(buffer, size, text.data(), text.size()); }
+
+// A field's text up to its first NUL byte, appended to `texts`; where it ends there.
+std::uint16_t AppendUpToNul(std::string& texts, const std::string& field)
+{
+    texts.append(field.c_str());
+    return static_cast<std::uint16_t>(texts.size());
+}
 
 } // namespace
 
@@ -58,28 +65,31 @@ void tNameList::Setup(CDC* dc, CRect* rect, tDib* background, tDibPal* palette, 
 
 BOOL tNameList::Load(const char* fileName)
 {
-    std::vector<tListRecord> records;
-    const bool read = ReadListRecords(fileName, records);
-    if (!read) {
-        records.clear();
-        tErrorLog::LogPrintf("Failed to read the list file %s: the list stays empty\n", fileName ? fileName : "");
-    }
     m_Entries.clear();
-    m_Entries.reserve(records.size());
-    for (const tListRecord& record : records) {
-        if (record.Name.empty())
-            continue; // no entry, and no field of it is used
+    // Each record becomes an entry as soon as it is read (its texts in one block): a list of many
+    // records is never held twice.
+    const bool read = ReadListRecords(fileName, [this](tListRecord& record) {
+        // Each field is text up to its first NUL byte, as the entry's fixed buffers held it: a Name
+        // that starts with NUL is empty, and so is a Program (which makes a caption, so "Folder\"
+        // alone is never started).
+        if (record.Name.c_str()[0] == '\0')
+            return; // no entry, and no field of it is used
         Entry entry;
         entry.name = CString(record.Name.c_str());
-        entry.folder = record.Folder;
-        entry.program = record.Program;
-        entry.spare = record.Spare;
-        entry.info = record.Info;
+        entry.texts.reserve(record.Folder.size() + record.Program.size() + record.Spare.size() + record.Info.size());
+        entry.folderEnd = AppendUpToNul(entry.texts, record.Folder);
+        entry.programEnd = AppendUpToNul(entry.texts, record.Program);
+        entry.spareEnd = AppendUpToNul(entry.texts, record.Spare);
+        AppendUpToNul(entry.texts, record.Info);
         entry.startMode = record.StartMode.empty() ? '\0' : record.StartMode[0];
         entry.button = record.Button.empty() ? '\0' : record.Button[0];
-        entry.caption = record.Program.empty();
+        entry.caption = entry.Program().empty();
         entry.initial = entry.caption ? '\0' : record.Name[0];
         m_Entries.push_back(std::move(entry));
+    });
+    if (!read) {
+        m_Entries.clear();
+        tErrorLog::LogPrintf("Failed to read the list file %s: the list stays empty\n", fileName ? fileName : "");
     }
     return read ? TRUE : FALSE;
 }
@@ -102,7 +112,7 @@ BOOL tNameList::IsCaption(int index) const
 void tNameList::GetFolder(char* buffer, int size)
 {
     const Entry* entry = EntryAt(m_Selected);
-    CopyText(buffer, size, entry ? entry->folder : std::string());
+    CopyText(buffer, size, entry ? entry->Folder() : std::string_view());
 }
 
 void tNameList::GetProgram(char* buffer, int size, int index)
@@ -110,7 +120,7 @@ void tNameList::GetProgram(char* buffer, int size, int index)
     if (index < 0 || index >= GetCount())
         index = m_Selected;
     const Entry* entry = EntryAt(index);
-    CopyText(buffer, size, entry ? entry->program : std::string());
+    CopyText(buffer, size, entry ? entry->Program() : std::string_view());
 }
 
 BOOL tNameList::IsStartAfterClose(int index)
@@ -128,7 +138,7 @@ void tNameList::GetInfo(char* buffer, int size, int index)
     if (index < 0)
         index = m_Selected;
     const Entry* entry = EntryAt(index);
-    CopyText(buffer, size, entry ? entry->info : std::string());
+    CopyText(buffer, size, entry ? entry->Info() : std::string_view());
 }
 
 void tNameList::GetButton(char* buffer, int index)

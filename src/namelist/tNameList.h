@@ -6,8 +6,11 @@
 // keys and mouse buttons.
 #pragma once
 
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "namelist/tInfoPane.h"
@@ -83,16 +86,23 @@ public:
     BOOL IsCaption(int index) const;
 
 private:
+    // One entry, kept small: a list may hold a hundred thousand of them.
     struct Entry {
         CString name;
-        std::string folder;
-        std::string program;
-        std::string spare;
-        std::string info;
+        // Folder, Program, Spare and Info one after another (one block instead of four); each
+        // field is at most 1559 characters, so their ends fit in 16 bits.
+        std::string texts;
+        std::uint16_t folderEnd = 0;
+        std::uint16_t programEnd = 0;
+        std::uint16_t spareEnd = 0;
         char startMode = 0;
         char button = 0;
         char initial = 0;
         bool caption = false;
+
+        std::string_view Folder() const { return std::string_view(texts).substr(0, folderEnd); }
+        std::string_view Program() const { return std::string_view(texts).substr(folderEnd, programEnd - folderEnd); }
+        std::string_view Info() const { return std::string_view(texts).substr(spareEnd); }
     };
 
     int VisibleRows() const;
@@ -126,7 +136,7 @@ private:
     int m_Selected = 0;
     int m_ScrollOffset = 0;
     CRect m_Rect;
-    std::vector<Entry> m_Entries;
+    std::deque<Entry> m_Entries; // grows without moving what it holds
     DWORD m_SelectTime = 0;
     bool m_EverSelected = false;
 };

@@ -2,7 +2,9 @@
 // they give.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -118,4 +120,68 @@ TEST(ListRecordFile, ReadsAFileAndFailsForAMissingOne)
     EXPECT_FALSE(ReadListRecords((dir / "none.txt").c_str(), records));
     EXPECT_TRUE(records.empty());
     EXPECT_FALSE(ReadListRecords(dir.Path().c_str(), records)); // a folder can't be read
+}
+
+TEST(ListRecordGrammar, ARunOfBytesReadsAsTheSameBytesOneByOne)
+{
+    // Random texts of the bytes that matter and some that don't, fed in random runs: the records and
+    // the state always match feeding byte by byte (long fields cut in both ways alike).
+    std::mt19937 random(20261217);
+    const char alphabet[] = {'<', '>', 'a', 'b', '\n', '\r', '\0', ' '};
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        const std::size_t length = random() % 3000;
+        for (std::size_t i = 0; i < length; ++i) {
+            // Mostly letters, so some fields pass their limits.
+            const unsigned pick = random() % 40;
+            text += pick < sizeof alphabet ? alphabet[pick] : 'x';
+        }
+        tListRecordReader byBytes;
+        for (char c : text)
+            byBytes.Feed(c);
+        tListRecordReader byRuns;
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t run = std::min<std::size_t>(text.size() - at, random() % 700);
+            byRuns.Feed(text.data() + at, run);
+            at += run;
+        }
+        ASSERT_EQ(byRuns.State(), byBytes.State()) << "round " << round;
+        ASSERT_EQ(byRuns.Records().size(), byBytes.Records().size()) << "round " << round;
+        for (std::size_t i = 0; i < byBytes.Records().size(); ++i)
+            ASSERT_EQ(FieldsOf(byRuns.Records()[i]), FieldsOf(byBytes.Records()[i])) << "round " << round;
+    }
+}
+
+TEST(ListRecordFile, RecordsHandedOverWhileReadingAreTheRecordsOfTheWholeFile)
+{
+    // More than one read's worth, with records across the reads' boundaries and a last record cut off
+    // by the end of the file.
+    fixtures::ScratchDir dir;
+    std::string text;
+    for (int i = 0; i < 3000; ++i)
+        text += "<Name " + std::to_string(i) + "><F>\n<P><C><R><S><" + std::string(static_cast<std::size_t>(i % 90), 'i') +
+                ">\r\n";
+    text += "<Last><Fol";
+    ASSERT_TRUE(fixtures::WriteTextFile(dir / "list.txt", text));
+
+    std::vector<Fields> handed;
+    tListRecordReader whole;
+    whole.Feed(text.data(), text.size());
+    ASSERT_TRUE(ReadListRecords((dir / "list.txt").c_str(), [&](tListRecord& r) { handed.push_back(FieldsOf(r)); }));
+    ASSERT_EQ(handed.size(), whole.Records().size());
+    for (std::size_t i = 0; i < handed.size(); ++i)
+        EXPECT_EQ(handed[i], FieldsOf(whole.Records()[i])) << "record " << i;
+    EXPECT_EQ(handed.back()[0], "Last");
+    EXPECT_EQ(handed.back()[1], "Fol");
+
+    // Handing over leaves the record still being read.
+    tListRecordReader reader;
+    reader.Feed("<A><><><><><><><B><F", 20);
+    std::vector<std::string> names;
+    reader.HandOverComplete([&](tListRecord& r) { names.push_back(r.Name); });
+    EXPECT_EQ(names, std::vector<std::string>{"A"});
+    reader.Feed("x><P><><><><>", 13);
+    reader.HandOverComplete([&](tListRecord& r) { names.push_back(r.Folder); });
+    EXPECT_EQ(names, (std::vector<std::string>{"A", "Fx"}));
+    EXPECT_TRUE(reader.Records().empty());
 }

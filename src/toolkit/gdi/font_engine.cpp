@@ -1,6 +1,8 @@
 // Faces through fontconfig and FreeType, sized the way the platform's font mapper sized them.
 #include "toolkit/gdi/font_engine.h"
 
+#include "toolkit/gdi/glyph_cache.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -10,6 +12,8 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_BITMAP_H
+#include FT_OUTLINE_H
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 
@@ -37,6 +41,19 @@ std::string Lowered(const char* text)
             c = static_cast<char>(c - 'A' + 'a');
     return s;
 }
+
+// The height a description gets: its own, capped at kLargestPixelHeight either way; 0 gives the
+// default cell.
+int CappedHeight(LONG height)
+{
+    if (height == 0)
+        return kDefaultCellHeight;
+    if (height < 0)
+        return height < -kLargestPixelHeight ? -kLargestPixelHeight : static_cast<int>(height);
+    return height > kLargestPixelHeight ? kLargestPixelHeight : static_cast<int>(height);
+}
+
+std::size_t g_LargestCachedGlyph = kLargestCachedGlyph;
 
 struct ResolvedFace {
     std::string file;
@@ -77,7 +94,7 @@ public:
         const ResolvedFace* resolved = Resolve(Lowered(family), weight, italic);
         if (!resolved)
             return nullptr;
-        const int height = lf.lfHeight == 0 ? kDefaultCellHeight : lf.lfHeight;
+        const int height = CappedHeight(lf.lfHeight);
         const auto key = std::make_tuple(resolved->file, resolved->index, resolved->embolden, height, weight);
         auto found = m_Instances.find(key);
         if (found != m_Instances.end())
@@ -197,8 +214,15 @@ FontEngine& Engine()
 
 std::shared_ptr<FontInstance> FindFontInstance(const LOGFONT& logFont) { return Engine().Find(logFont); }
 
+void SetLargestCachedGlyph(std::size_t bytes)
+{
+    std::lock_guard<std::mutex> guard(FontInstance::Lock());
+    g_LargestCachedGlyph = bytes;
+}
+
 FontInstance::~FontInstance()
 {
+    SharedGlyphCache().Forget(this);
     if (m_Face)
         FT_Done_Face(AsFace(m_Face));
 }
@@ -209,48 +233,127 @@ std::mutex& FontInstance::Lock()
     return lock;
 }
 
-const Glyph& FontInstance::GlyphFor(unsigned char ansi)
+bool FontInstance::LoadOutline(unsigned char ansi)
 {
-    std::unique_ptr<Glyph>& slot = m_Glyphs[ansi];
-    if (slot)
-        return *slot;
-    slot = std::make_unique<Glyph>();
-    Glyph& glyph = *slot;
     // Control characters have no glyph and take no room.
     if (ansi < 0x20 || ansi == 0x7F)
-        return glyph;
-
+        return false;
     FT_Face face = AsFace(m_Face);
     const FT_UInt index = FT_Get_Char_Index(face, UnicodeFromAnsi(ansi));
     if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0)
-        return glyph;
-    FT_GlyphSlot loaded = face->glyph;
+        return false;
+    if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+        return false;
     if (m_Embolden)
-        FT_GlyphSlot_Embolden(loaded);
+        FT_GlyphSlot_Embolden(face->glyph);
+    return true;
+}
+
+const GlyphBox& FontInstance::BoxOf(unsigned char ansi)
+{
+    GlyphBox& box = m_Boxes[ansi];
+    if (m_BoxKnown[ansi])
+        return box;
+    m_BoxKnown[ansi] = true;
+    if (!LoadOutline(ansi))
+        return box;
+    const FT_GlyphSlot slot = AsFace(m_Face)->glyph;
+    box.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+    // The pixels the outline's control box touches, as the renderer sizes its bitmap.
+    FT_BBox cbox;
+    FT_Outline_Get_CBox(&slot->outline, &cbox);
+    const FT_Pos left = cbox.xMin >> 6;
+    const FT_Pos right = (cbox.xMax + 63) >> 6;
+    const FT_Pos bottom = cbox.yMin >> 6;
+    const FT_Pos top = (cbox.yMax + 63) >> 6;
+    if (right <= left || top <= bottom)
+        return box;
+    box.left = static_cast<int>(left);
+    box.top = static_cast<int>(top);
+    box.width = static_cast<int>(right - left);
+    box.rows = static_cast<int>(top - bottom);
+    return box;
+}
+
+std::shared_ptr<const GlyphCoverage> FontInstance::RenderWhole(unsigned char ansi)
+{
+    if (!LoadOutline(ansi))
+        return nullptr;
+    FT_GlyphSlot loaded = AsFace(m_Face)->glyph;
     if (FT_Render_Glyph(loaded, FT_RENDER_MODE_NORMAL) != 0)
-        return glyph;
-    glyph.advance = static_cast<int>((loaded->advance.x + 32) >> 6);
+        return nullptr;
     const FT_Bitmap& bitmap = loaded->bitmap;
-    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || bitmap.width == 0 || bitmap.rows == 0)
-        return glyph;
-    glyph.left = loaded->bitmap_left;
-    glyph.top = loaded->bitmap_top;
-    glyph.width = static_cast<int>(bitmap.width);
-    glyph.rows = static_cast<int>(bitmap.rows);
-    glyph.coverage.resize(static_cast<size_t>(glyph.width) * static_cast<size_t>(glyph.rows));
-    for (int row = 0; row < glyph.rows; ++row) {
-        const unsigned char* from = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
-        std::memcpy(glyph.coverage.data() + static_cast<size_t>(row) * static_cast<size_t>(glyph.width), from,
-                    static_cast<size_t>(glyph.width));
+    const GlyphBox& box = m_Boxes[ansi];
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || static_cast<int>(bitmap.width) != box.width ||
+        static_cast<int>(bitmap.rows) != box.rows)
+        return nullptr;
+    auto coverage = std::make_shared<GlyphCoverage>();
+    coverage->width = box.width;
+    coverage->rows = box.rows;
+    const auto width = static_cast<std::size_t>(box.width);
+    coverage->bytes.resize(width * static_cast<std::size_t>(box.rows));
+    for (int row = 0; row < box.rows; ++row)
+        std::memcpy(coverage->bytes.data() + static_cast<std::size_t>(row) * width,
+                    bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch, width);
+    return coverage;
+}
+
+bool FontInstance::RenderPart(unsigned char ansi, const CRect& part, std::vector<std::uint8_t>& scratch)
+{
+    if (!LoadOutline(ansi))
+        return false;
+    FT_GlyphSlot loaded = AsFace(m_Face)->glyph;
+    const GlyphBox& box = m_Boxes[ansi];
+    // Moves the outline so the part's bottom-left corner is the origin of a bitmap of the part's size;
+    // the rasterizer drops what falls outside it. The pixels are the whole glyph's, but for its
+    // rounding along the cut edges (a few levels of coverage at most).
+    const FT_Pos dx = -static_cast<FT_Pos>(box.left + part.left) * 64;
+    const FT_Pos dy = -static_cast<FT_Pos>(box.top - part.bottom) * 64;
+    FT_Outline_Translate(&loaded->outline, dx, dy);
+    scratch.assign(static_cast<std::size_t>(part.Width()) * static_cast<std::size_t>(part.Height()), 0);
+    FT_Bitmap bitmap;
+    FT_Bitmap_Init(&bitmap);
+    bitmap.width = static_cast<unsigned>(part.Width());
+    bitmap.rows = static_cast<unsigned>(part.Height());
+    bitmap.pitch = part.Width();
+    bitmap.buffer = scratch.data();
+    bitmap.num_grays = 256;
+    bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
+    return FT_Outline_Get_Bitmap(loaded->library, &loaded->outline, &bitmap) == 0;
+}
+
+bool FontInstance::CoverageOf(unsigned char ansi, const CRect& part, std::vector<std::uint8_t>& scratch,
+                              CoverageView& view)
+{
+    const GlyphBox& box = BoxOf(ansi);
+    if (part.IsRectEmpty() || part.left < 0 || part.top < 0 || part.right > box.width || part.bottom > box.rows)
+        return false;
+    const std::size_t whole = static_cast<std::size_t>(box.width) * static_cast<std::size_t>(box.rows);
+    if (whole > g_LargestCachedGlyph) {
+        if (!RenderPart(ansi, part, scratch))
+            return false;
+        view = CoverageView{scratch.data(), static_cast<std::size_t>(part.Width()), nullptr};
+        return true;
     }
-    return glyph;
+    std::shared_ptr<const GlyphCoverage> coverage = SharedGlyphCache().Find(this, ansi);
+    if (!coverage) {
+        coverage = RenderWhole(ansi);
+        if (!coverage)
+            return false;
+        SharedGlyphCache().Add(this, ansi, coverage);
+    }
+    const auto pitch = static_cast<std::size_t>(coverage->width);
+    view = CoverageView{coverage->bytes.data() + static_cast<std::size_t>(part.top) * pitch +
+                            static_cast<std::size_t>(part.left),
+                        pitch, coverage};
+    return true;
 }
 
 int FontInstance::Width(const char* text, std::size_t count)
 {
     int width = 0;
     for (std::size_t i = 0; i < count; ++i)
-        width += GlyphFor(static_cast<unsigned char>(text[i])).advance;
+        width += BoxOf(static_cast<unsigned char>(text[i])).advance;
     return width;
 }
 

@@ -1,6 +1,8 @@
 // The font engine behind CFont: faces found through fontconfig, opened with FreeType at one pixel
-// size, with their metrics and a cache of rendered glyphs. Sized faces are shared and kept for the
-// life of the program, so fonts made and deleted on every paint cost a map look-up.
+// size, with their metrics, the places of their glyphs, and their rendered glyphs in the shared glyph
+// cache (glyph_cache.h). Sized faces are shared and kept for the life of the program, so fonts made
+// and deleted on every paint cost a map look-up. Sizes are capped at kLargestPixelHeight, and a
+// glyph is only rendered where it is drawn: a huge one, part by part, never whole.
 #pragma once
 
 #include <array>
@@ -10,18 +12,33 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/base/geometry.h"
 #include "toolkit/gdi/font.h"
 
 namespace toolkit::gdi {
 
-// One glyph rendered as 8-bit coverage, placed relative to the pen on the baseline.
-struct Glyph {
+struct GlyphCoverage;
+
+// The largest font height in pixels (character or cell): taller than any screen, so a glyph larger
+// than this could not be seen whole anyway; larger requests get this size.
+constexpr int kLargestPixelHeight = 16384;
+
+// Where one glyph's coverage lies, relative to the pen on the baseline, and how far it moves the
+// pen: known without rendering the glyph.
+struct GlyphBox {
     int advance = 0;  // whole pixels, as hinted
-    int left = 0;     // from the pen to the bitmap's left edge
-    int top = 0;      // from the baseline up to the bitmap's top row
+    int left = 0;     // from the pen to the coverage's left edge
+    int top = 0;      // from the baseline up to the coverage's top row
     int width = 0;
     int rows = 0;
-    std::vector<std::uint8_t> coverage;  // width x rows, 0 = none, 255 = full
+};
+
+// A part of a glyph's coverage ready to blend: row r of the part starts at data + r * pitch, one
+// byte a pixel, 0 = none, 255 = full.
+struct CoverageView {
+    const std::uint8_t* data = nullptr;
+    std::size_t pitch = 0;
+    std::shared_ptr<const GlyphCoverage> kept; // the cached map data points into, if any
 };
 
 struct FontMetrics {
@@ -41,8 +58,13 @@ public:
     FontInstance& operator=(const FontInstance&) = delete;
 
     const FontMetrics& Metrics() const { return m_Metrics; }
-    // The glyph of one ANSI (Windows-1252) byte; rendered on first use, cached afterwards.
-    const Glyph& GlyphFor(unsigned char ansi);
+    // The box of the glyph of one ANSI (Windows-1252) byte; found on first use, kept afterwards.
+    const GlyphBox& BoxOf(unsigned char ansi);
+    // The coverage of `part` of that glyph, in the box's own pixels ((0, 0) is its top-left corner;
+    // part lies inside the box). Glyphs of up to kLargestCachedGlyph bytes are rendered whole once
+    // and kept in the shared glyph cache; larger ones are rendered for the part only, into scratch.
+    // False when the glyph can't be rendered.
+    bool CoverageOf(unsigned char ansi, const CRect& part, std::vector<std::uint8_t>& scratch, CoverageView& view);
     // Sum of the advances of the bytes.
     int Width(const char* text, std::size_t count);
     const std::string& FilePath() const { return m_File; }
@@ -54,12 +76,23 @@ private:
     friend class FontEngine;
     FontInstance() = default;
 
+    // Loads the glyph's outline into the face's slot (emboldened where the face asks for it).
+    bool LoadOutline(unsigned char ansi);
+    std::shared_ptr<const GlyphCoverage> RenderWhole(unsigned char ansi);
+    bool RenderPart(unsigned char ansi, const CRect& part, std::vector<std::uint8_t>& scratch);
+
     void* m_Face = nullptr;  // FT_Face
     std::string m_File;
     bool m_Embolden = false;
     FontMetrics m_Metrics;
-    std::array<std::unique_ptr<Glyph>, 256> m_Glyphs;
+    std::array<GlyphBox, 256> m_Boxes;
+    std::array<bool, 256> m_BoxKnown{};
 };
+
+// The largest coverage map (in bytes) that is rendered whole and cached: a glyph of some 500 pixels.
+constexpr std::size_t kLargestCachedGlyph = 256u << 10;
+// Tests set another limit (0: every glyph part by part) to compare the two ways of rendering.
+void SetLargestCachedGlyph(std::size_t bytes);
 
 // The sized face for a font description, or null when no face can be opened.
 std::shared_ptr<FontInstance> FindFontInstance(const LOGFONT& logFont);

@@ -7,8 +7,9 @@
 #include "toolkit/gdi/font_engine.h"
 #include "toolkit/gdi/text_layout.h"
 
+using toolkit::gdi::CoverageView;
 using toolkit::gdi::FontInstance;
-using toolkit::gdi::Glyph;
+using toolkit::gdi::GlyphBox;
 using toolkit::gdi::Pixel;
 using toolkit::gdi::Region;
 using toolkit::gdi::Surface;
@@ -41,21 +42,29 @@ inline Pixel Blend(Pixel under, Pixel color, unsigned coverage)
     return (r << 16) | (g << 8) | b;
 }
 
-// Draws one glyph with its pen at (x, baseline), target coordinates, inside `clip`.
-void BlitGlyph(Surface& surface, const Glyph& glyph, int x, int baseline, Pixel color, const CRect& clip)
+// Draws one glyph with its pen at (x, baseline), target coordinates, inside `clip`. Only the part of
+// the glyph inside the clip is asked for: a glyph wholly outside it is not rendered at all.
+void BlitGlyph(Surface& surface, FontInstance& font, unsigned char code, int x, int baseline, Pixel color,
+               const CRect& clip, std::vector<std::uint8_t>& scratch)
 {
-    if (glyph.coverage.empty())
+    const GlyphBox& glyph = font.BoxOf(code);
+    if (glyph.width <= 0 || glyph.rows <= 0)
         return;
     const CRect box(x + glyph.left, baseline - glyph.top, x + glyph.left + glyph.width,
                     baseline - glyph.top + glyph.rows);
     CRect part;
     if (!part.IntersectRect(box, clip))
         return;
+    CoverageView coverage;
+    if (!font.CoverageOf(code, CRect(part.left - box.left, part.top - box.top, part.right - box.left,
+                                     part.bottom - box.top),
+                         scratch, coverage))
+        return;
     for (int y = part.top; y < part.bottom; ++y) {
-        const std::uint8_t* cover = glyph.coverage.data() + static_cast<size_t>(y - box.top) * glyph.width;
+        const std::uint8_t* cover = coverage.data + static_cast<size_t>(y - part.top) * coverage.pitch;
         Pixel* row = surface.Row(y);
         for (int px = part.left; px < part.right; ++px) {
-            const unsigned a = cover[px - box.left];
+            const unsigned a = cover[px - part.left];
             if (a == 0)
                 continue;
             row[px] = a == 255 ? color : Blend(row[px], color, a);
@@ -113,6 +122,7 @@ int CDC::DrawText(LPCSTR text, int count, LPRECT rect, UINT format)
     const Pixel color = ResolveColor(m_TextColor);
     const CPoint origin(m_ViewportOrg.x + m_TargetOffset.x, m_ViewportOrg.y + m_TargetOffset.y);
     const int ascent = font->Metrics().ascent;
+    std::vector<std::uint8_t> scratch; // the parts of glyphs too large to cache
     CRect changed;
 
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -142,14 +152,15 @@ int CDC::DrawText(LPCSTR text, int count, LPRECT rect, UINT format)
         for (const CRect& c : clip.Rects()) {
             int pen = x + origin.x;
             for (std::size_t k = 0; k < line.text.size(); ++k) {
-                const Glyph& glyph = font->GlyphFor(static_cast<unsigned char>(line.text[k]));
-                BlitGlyph(*m_Target, glyph, pen, baseline, color, c);
+                const auto code = static_cast<unsigned char>(line.text[k]);
+                const int advance = font->BoxOf(code).advance;
+                BlitGlyph(*m_Target, *font, code, pen, baseline, color, c, scratch);
                 if (static_cast<int>(k) == line.underline) {
-                    CRect bar(pen, baseline + 1, pen + glyph.advance, baseline + 2);
+                    CRect bar(pen, baseline + 1, pen + advance, baseline + 2);
                     if (bar.IntersectRect(bar, c))
                         m_Target->Fill(bar, color);
                 }
-                pen += glyph.advance;
+                pen += advance;
             }
         }
         CRect drawn = lineBox;

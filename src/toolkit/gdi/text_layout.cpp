@@ -63,7 +63,7 @@ void WrapLine(FontInstance& font, const HardLine& hard, int maxWidth, std::vecto
     const std::size_t n = s.size();
     std::vector<int> advanceSum(n + 1, 0);
     for (std::size_t i = 0; i < n; ++i)
-        advanceSum[i + 1] = advanceSum[i] + font.GlyphFor(static_cast<unsigned char>(s[i])).advance;
+        advanceSum[i + 1] = advanceSum[i] + font.BoxOf(static_cast<unsigned char>(s[i])).advance;
 
     std::size_t pos = 0;
     bool first = true;

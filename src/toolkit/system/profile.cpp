@@ -1,9 +1,12 @@
+// Profile strings read in one pass over the file, a line at a time, stopping as soon as the answer
+// is known: reading a key of a section at the top of a large file costs its first lines only.
 #include "toolkit/system/profile.h"
 
 #include "toolkit/base/ascii_case.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -25,70 +28,85 @@ std::string_view Trim(std::string_view s)
     return s;
 }
 
-std::optional<std::string> ReadWholeFile(LPCSTR fileName)
+// One line of the file as the rules see it.
+struct Line {
+    enum Kind { Blank, Header, Entry } kind = Blank;
+    std::string_view name;  // the section's name (Header) or the key (Entry)
+    std::string_view value; // Entry only; empty for a line without "="
+};
+
+Line Classify(std::string_view raw)
+{
+    const std::string_view line = Trim(raw);
+    if (line.empty())
+        return {};
+    if (line.front() == '[') {
+        std::string_view name = line.substr(1);
+        const std::size_t close = name.find(']');
+        if (close != std::string_view::npos)
+            name = name.substr(0, close);
+        return {Line::Header, Trim(name), {}};
+    }
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos)
+        return {Line::Entry, line, {}};
+    std::string_view value = Trim(line.substr(equals + 1));
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+    return {Line::Entry, Trim(line.substr(0, equals)), value};
+}
+
+// Reads the file line by line (LF ends a line), holding one line at a time, and hands each to
+// `visit`, classified. Stops when visit returns false. False when the file can't be opened.
+template <typename Visit>
+bool ScanProfile(LPCSTR fileName, Visit visit)
 {
     if (!fileName || !*fileName)
-        return std::nullopt;
+        return false;
     const std::string path = toolkit::system::ToPosixPath(fileName);
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
-        return std::nullopt;
-    std::string content;
-    char chunk[4096];
-    std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        content.append(chunk, got);
-    const bool failed = std::ferror(file) != 0;
+        return false;
+    char* buffer = nullptr;
+    std::size_t capacity = 0;
+    ssize_t got;
+    while ((got = getline(&buffer, &capacity, file)) >= 0) {
+        std::string_view raw(buffer, static_cast<std::size_t>(got));
+        if (!raw.empty() && raw.back() == '\n')
+            raw.remove_suffix(1);
+        if (!visit(Classify(raw)))
+            break;
+    }
+    std::free(buffer);
     std::fclose(file);
-    if (failed)
-        return std::nullopt;
-    return content;
+    return true;
 }
 
-struct Entry {
-    std::string_view key;
-    std::string_view value;
-};
-
-struct Section {
-    std::string_view name;
-    std::vector<Entry> entries;
-};
-
-// The sections of the file in order; lines before the first header belong to no section.
-std::vector<Section> Parse(std::string_view text)
+// Walks the first section named `section` (names compared without case): `entry` gets each of its
+// entries and returns false once it has what it wants. Stops at the end of that section.
+template <typename OnEntry>
+void ScanSection(LPCSTR fileName, LPCSTR section, OnEntry entry)
 {
-    std::vector<Section> sections;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos)
-            end = text.size();
-        const std::string_view line = Trim(text.substr(pos, end - pos));
-        pos = end + 1;
-        if (line.empty())
-            continue;
-        if (line.front() == '[') {
-            std::string_view name = line.substr(1);
-            const std::size_t close = name.find(']');
-            if (close != std::string_view::npos)
-                name = name.substr(0, close);
-            sections.push_back(Section{Trim(name), {}});
-            continue;
+    bool inside = false;
+    ScanProfile(fileName, [&](const Line& line) {
+        if (line.kind == Line::Header) {
+            if (inside)
+                return false; // the first section of that name has ended
+            inside = toolkit::EqualIgnoringAsciiCase(line.name, section);
+            return true;
         }
-        if (sections.empty())
-            continue;
-        const std::size_t equals = line.find('=');
-        if (equals == std::string_view::npos) {
-            sections.back().entries.push_back(Entry{line, {}});
-            continue;
-        }
-        std::string_view value = Trim(line.substr(equals + 1));
-        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
-            value = value.substr(1, value.size() - 2);
-        sections.back().entries.push_back(Entry{Trim(line.substr(0, equals)), value});
-    }
-    return sections;
+        if (line.kind == Line::Entry && inside)
+            return entry(line);
+        return true;
+    });
+}
+
+std::string_view WithoutTrailingBlanks(LPCSTR text)
+{
+    std::string_view s = text ? text : "";
+    while (!s.empty() && IsBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
 }
 
 // Copies text cut to size - 1 characters and a zero byte.
@@ -137,36 +155,55 @@ DWORD CopyList(const std::vector<std::string_view>& names, LPSTR buffer, DWORD s
 DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
                               LPCSTR fileName)
 {
-    const std::optional<std::string> content = ReadWholeFile(fileName);
-    const std::vector<Section> sections = content ? Parse(*content) : std::vector<Section>{};
-
     if (!section) {
-        std::vector<std::string_view> names;
-        for (const Section& s : sections)
-            names.push_back(s.name);
-        return CopyList(names, buffer, size);
-    }
-    const Section* found = nullptr;
-    for (const Section& s : sections) {
-        if (toolkit::EqualIgnoringAsciiCase(s.name, section)) {
-            found = &s;
-            break;
-        }
+        std::vector<std::string> names;
+        ScanProfile(fileName, [&](const Line& line) {
+            if (line.kind == Line::Header)
+                names.emplace_back(line.name);
+            return true;
+        });
+        return CopyList(std::vector<std::string_view>(names.begin(), names.end()), buffer, size);
     }
     if (!key) {
-        std::vector<std::string_view> names;
-        if (found)
-            for (const Entry& e : found->entries)
-                names.push_back(e.key);
-        return CopyList(names, buffer, size);
+        std::vector<std::string> names;
+        ScanSection(fileName, section, [&](const Line& line) {
+            names.emplace_back(line.name);
+            return true;
+        });
+        return CopyList(std::vector<std::string_view>(names.begin(), names.end()), buffer, size);
     }
-    if (found) {
-        for (const Entry& e : found->entries)
-            if (toolkit::EqualIgnoringAsciiCase(e.key, key))
-                return CopyCut(e.value, buffer, size);
+    std::optional<DWORD> copied;
+    ScanSection(fileName, section, [&](const Line& line) {
+        if (!toolkit::EqualIgnoringAsciiCase(line.name, key))
+            return true;
+        copied = CopyCut(line.value, buffer, size);
+        return false;
+    });
+    return copied ? *copied : CopyCut(WithoutTrailingBlanks(defaultValue), buffer, size);
+}
+
+void GetPrivateProfileValues(LPCSTR section, std::vector<ProfileValue>& values, DWORD size, LPCSTR fileName)
+{
+    std::vector<bool> found(values.size(), false);
+    std::size_t missing = values.size();
+    std::vector<char> buffer(size ? size : 1);
+    if (section && missing > 0) {
+        ScanSection(fileName, section, [&](const Line& line) {
+            for (std::size_t i = 0; i < values.size(); ++i) {
+                if (found[i] || !values[i].key || !toolkit::EqualIgnoringAsciiCase(line.name, values[i].key))
+                    continue;
+                const DWORD n = CopyCut(line.value, buffer.data(), size);
+                values[i].value.assign(buffer.data(), n);
+                found[i] = true;
+                --missing;
+            }
+            return missing > 0;
+        });
     }
-    std::string_view fallback = defaultValue ? defaultValue : "";
-    while (!fallback.empty() && IsBlank(fallback.back()))
-        fallback.remove_suffix(1);
-    return CopyCut(fallback, buffer, size);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (found[i])
+            continue;
+        const DWORD n = CopyCut(WithoutTrailingBlanks(values[i].defaultValue), buffer.data(), size);
+        values[i].value.assign(buffer.data(), n);
+    }
 }

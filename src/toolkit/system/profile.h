@@ -1,6 +1,9 @@
 // Profile strings: reading a value from an INI file ("[section]" header lines, "key=value" lines).
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "toolkit/base/win_types.h"
 
 // Copies the value of `key` in `section` of `fileName` into buffer, or `defaultValue` (trailing
@@ -14,3 +17,12 @@
 // and the list in a second one (cut to the buffer the same way).
 DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
                               LPCSTR fileName);
+
+// Several keys of one section in one pass over the file: each value as GetPrivateProfileString
+// gives it for that key, its default and a buffer of `size` bytes (without the zero byte).
+struct ProfileValue {
+    LPCSTR key;
+    LPCSTR defaultValue;
+    std::string value; // the result
+};
+void GetPrivateProfileValues(LPCSTR section, std::vector<ProfileValue>& values, DWORD size, LPCSTR fileName);

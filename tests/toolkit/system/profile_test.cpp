@@ -1,10 +1,19 @@
-// GetPrivateProfileString: the INI rules the menu relies on when it reads its title settings.
+// GetPrivateProfileString and GetPrivateProfileValues: the INI rules the menu relies on when it reads
+// its title settings, and a read that ends as soon as its answer is known.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <iterator>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "tests/fixtures/list_writer.h"
 #include "tests/fixtures/scratch_dir.h"
@@ -156,4 +165,85 @@ TEST(Profile, ANullKeyListsTheSectionsKeys)
     const DWORD n = GetPrivateProfileString("S", nullptr, "", buffer, sizeof buffer, (dir / "a.ini").c_str());
     EXPECT_EQ(n, 8u);
     EXPECT_EQ(std::string(buffer, 9), std::string("One\0Two\0\0", 9));
+}
+
+TEST(ProfileValues, SeveralKeysInOnePassReadAsEachKeyAlone)
+{
+    fixtures::ScratchDir dir;
+    const std::string path = dir / "list.txt";
+    fixtures::WriteTextFile(path, "Title=Before\n[Other]\nTitle=Other\n[wrenhollow]\n  title = \" First \" \n"
+                                  "TITLE=Second\nTitleFontSize=0123456789\nLoose line\n<Rec><F><P>\n"
+                                  "[Wrenhollow]\nTitleColorR=7\n");
+    const char* keys[] = {"Title", "TitleFontSize", "TitleColorR", "TitleColorG", "Loose line", "Missing"};
+    const char* defaults[] = {"Moonweir", "24", "0", "0  ", "x", nullptr};
+    for (const char* section : {"Wrenhollow", "Other", "None"})
+        for (const DWORD size : {1u, 5u, 250u}) {
+            std::vector<ProfileValue> values;
+            for (std::size_t i = 0; i < std::size(keys); ++i)
+                values.push_back({keys[i], defaults[i], {}});
+            GetPrivateProfileValues(section, values, size, path.c_str());
+            for (std::size_t i = 0; i < std::size(keys); ++i) {
+                char alone[250];
+                GetPrivateProfileString(section, keys[i], defaults[i], alone, size, path.c_str());
+                EXPECT_EQ(values[i].value, alone) << section << " " << keys[i] << " " << size;
+            }
+        }
+    std::vector<ProfileValue> missingFile = {{"Title", "Moonweir", {}}};
+    GetPrivateProfileValues("Wrenhollow", missingFile, 250, (dir / "none.txt").c_str());
+    EXPECT_EQ(missingFile[0].value, "Moonweir");
+}
+
+TEST(ProfileValues, ReadingStopsOnceTheAnswerIsKnown)
+{
+    // The file is a pipe whose writer stays open until the reader has answered: a reader that went on
+    // to the end of the file would wait for the writer, and answer only after the writer gave up.
+    fixtures::ScratchDir dir;
+    const std::string path = dir / "list.pipe";
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    struct Read {
+        std::function<std::string()> read;
+        const char* what;
+        const char* content; // what the pipe holds before the reader answers
+    };
+    const Read reads[] = {
+        {[&] {
+             char buffer[250];
+             GetPrivateProfileString("Wrenhollow", "Title", "d", buffer, sizeof buffer, path.c_str());
+             return std::string(buffer);
+         },
+         "one key", "[Wrenhollow]\nTitleColorR=9\nTitle=Piped\n"},
+        {[&] {
+             std::vector<ProfileValue> values = {{"TitleColorR", "0", {}}, {"Title", "d", {}}};
+             GetPrivateProfileValues("Wrenhollow", values, 250, path.c_str());
+             return values[0].value + values[1].value;
+         },
+         "every key found", "[Wrenhollow]\nTitleColorR=9\nTitle=Piped\n"},
+        {[&] {
+             std::vector<ProfileValue> values = {{"Title", "d", {}}, {"Missing", "m", {}}};
+             GetPrivateProfileValues("Wrenhollow", values, 250, path.c_str());
+             return values[0].value + values[1].value;
+         },
+         "the section ended", "[Wrenhollow]\nTitleColorR=9\nTitle=Piped\n[Next]\n"},
+    };
+    const std::string expected[] = {"Piped", "9Piped", "Pipedm"};
+    for (std::size_t i = 0; i < std::size(reads); ++i) {
+        std::atomic<bool> answered = false;
+        std::atomic<bool> answeredWhileOpen = false;
+        std::thread writer([&] {
+            std::FILE* pipe = std::fopen(path.c_str(), "w");
+            if (!pipe)
+                return;
+            std::fputs(reads[i].content, pipe);
+            std::fflush(pipe);
+            for (int waited = 0; waited < 500 && !answered; ++waited)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            answeredWhileOpen = answered.load();
+            std::fclose(pipe);
+        });
+        const std::string value = reads[i].read();
+        answered = true;
+        writer.join();
+        EXPECT_EQ(value, expected[i]) << reads[i].what;
+        EXPECT_TRUE(answeredWhileOpen) << reads[i].what;
+    }
 }
