@@ -32,7 +32,9 @@ void tListRecordReader::Feed(char byte)
             m_State = field < kFieldCount ? 2 * field : 0;
             return;
         }
-        std::string& text = Field(m_Records.back(), field);
+        tListRecord& record = m_Records.back();
+        ++record.Lengths[static_cast<std::size_t>(field - 1)];
+        std::string& text = Field(record, field);
         if (text.size() < kFieldLimits[static_cast<std::size_t>(field - 1)])
             text += byte;
         return;

@@ -16,6 +16,8 @@ struct tListRecord {
     std::string Button;    // field 5: its first character only
     std::string Spare;     // field 6
     std::string Info;      // field 7
+    // How many bytes each field held in the file, before it was cut to its limit.
+    std::array<std::size_t, 7> Lengths{};
 };
 
 // Reads records byte by byte. States: 0 outside a record; 2k-1 inside field k (k = 1..7); 2k after

@@ -102,6 +102,13 @@ TEST(ListRecordGrammar, LongFieldsAreCutToWhatTheListKeeps)
     EXPECT_EQ(records[0][6], std::string(1559, 'i'));
     // The cut-off rest is read and dropped: the next record is intact.
     EXPECT_EQ(records[1][0], "Next");
+    // What each field held before it was cut.
+    tListRecordReader reader;
+    const std::string text = "<" + name + "><" + folder + "><" + program + "><Close><Run><" + spare + "><" + info + ">";
+    reader.Feed(text.data(), text.size());
+    ASSERT_EQ(reader.Records().size(), 1u);
+    const std::array<std::size_t, 7> lengths = {300, 400, 270, 5, 3, 600, 2000};
+    EXPECT_EQ(reader.Records()[0].Lengths, lengths);
 }
 
 TEST(ListRecordFile, ReadsAFileAndFailsForAMissingOne)
