@@ -192,6 +192,16 @@ std::vector<CheckCase> Cases()
                          return checks::WriteScript(root, "setup.exe", "MZ", 0644) && Records({checks::Starts("Setup", "setup.exe")})(root);
                      },
                      "Entries", {"(Windows program)", "wine is not installed", "apt-get install wine"}, 1});
+    cases.push_back({"a Windows program with wine",
+                     [](const std::string& root) {
+                         std::filesystem::create_directory(root + "/path-bin");
+                         return fixtures::WriteTextFile(root + "/path-bin/wine", "#!/bin/sh\n") &&
+                                ::chmod((root + "/path-bin/wine").c_str(), 0755) == 0 &&
+                                checks::WriteScript(root, "setup.exe", "MZ", 0644) &&
+                                Records({checks::Starts("Setup", "setup.exe /S", "C", "I")})(root);
+                     },
+                     "Entries", {"(Windows program) [/S]", "note: ./WH_Data/bin/setup.exe is a Windows program",
+                                 "starts it through wine (/", "/path-bin/wine)"}, 0});
     cases.push_back({"shell characters",
                      Records({checks::Starts("Pipe", "alpha.sh $HOME | tee 'log'")}), "Entries",
                      {"[$HOME] [|] [tee] ['log']", "characters a shell would read: | $ '", "as they stand"}, 0});
@@ -233,8 +243,9 @@ TEST_P(ContentCheck, TheReportNamesTheFileAndTheProblem)
     fixtures::ScratchDir dir;
     ASSERT_TRUE(checks::WriteGoodFolder(dir.Path()));
     ASSERT_TRUE(c.change(dir.Path()));
-    // No wine for the programs of these cases, whatever this machine has.
-    fixtures::ScopedEnv path("PATH", dir.Path() + "/no-programs-here");
+    // $PATH is one folder of the case's own, empty unless the case puts a program there: no wine
+    // for the programs of these cases, whatever this machine has.
+    fixtures::ScopedEnv path("PATH", dir.Path() + "/path-bin");
     const checks::Checked checked = checks::CheckIn(dir.Path());
     EXPECT_EQ(checked.status, c.status) << checked.text;
     const std::string block = checks::Block(checked.text, c.heading);
