@@ -57,7 +57,7 @@ std::vector<tListRecord> tListRecordReader::TakeRecords()
     return records;
 }
 
-bool ReadListRecords(const char* fileName, std::vector<tListRecord>& records)
+bool ReadListRecords(const char* fileName, std::vector<tListRecord>& records, int* endState)
 {
     records.clear();
     if (!fileName)
@@ -73,6 +73,8 @@ bool ReadListRecords(const char* fileName, std::vector<tListRecord>& records)
         reader.Feed(chunk, got);
     const bool failed = std::ferror(file) != 0;
     std::fclose(file);
+    if (endState)
+        *endState = reader.State();
     records = reader.TakeRecords();
     return !failed;
 }

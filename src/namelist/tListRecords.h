@@ -44,5 +44,6 @@ private:
 };
 
 // Reads the records of a file (backslash paths allowed). False when the file can't be opened or
-// read; records then holds what was read before the failure.
-bool ReadListRecords(const char* fileName, std::vector<tListRecord>& records);
+// read; records then holds what was read before the failure. endState, when given, receives the
+// reader's state at the end of the file: 0 unless the file ends inside a record.
+bool ReadListRecords(const char* fileName, std::vector<tListRecord>& records, int* endState = nullptr);

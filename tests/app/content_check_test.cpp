@@ -172,6 +172,15 @@ std::vector<CheckCase> Cases()
                      "WH_Data\\list.txt", {"the field Info has 1600 characters", "keeps the first 1559"}, 0});
     cases.push_back({"a StartMode of two letters", Records({checks::Starts("Alpha", "alpha.sh", "CN")}), "WH_Data\\list.txt",
                      {"the field StartMode has 2 characters, not one", "only its first character, 'C'"}, 0});
+    cases.push_back({"a '>' forgotten",
+                     [](const std::string& root) {
+                         return fixtures::WriteTextFile(Data(root, "list.txt"),
+                                                        "<Alpha><WH_Data\\bin><alpha.sh><N><R><><Runs>\r\n"
+                                                        "<Beta<WH_Data\\bin><beta.sh><N><R><><Runs too>\r\n");
+                     },
+                     "WH_Data\\list.txt",
+                     {"record 2 (Beta<WH_Data\\bin): the field Name holds a line break or a '<'",
+                      "the file ends after the field Spare of record 2", "fields never started stay empty"}, 1});
     cases.push_back({"a program that is missing", Records({checks::Starts("Gone", "gone.sh")}), "Entries",
                      {"Gone  (starts at once, Run button)", "no program of 'WH_Data\\bin\\gone.sh' exists", "starts nothing"}, 1});
     cases.push_back({"a folder that is missing", Records({fixtures::ListRecord{"Far", "No\\Such", "x.sh", "C", "I", "", ""}}),

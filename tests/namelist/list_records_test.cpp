@@ -125,4 +125,14 @@ TEST(ListRecordFile, ReadsAFileAndFailsForAMissingOne)
     EXPECT_FALSE(ReadListRecords((dir / "none.txt").c_str(), records));
     EXPECT_TRUE(records.empty());
     EXPECT_FALSE(ReadListRecords(dir.Path().c_str(), records)); // a folder can't be read
+
+    // Where the file ends: outside a record, or inside one (here inside its third field).
+    int endState = -1;
+    ASSERT_TRUE(ReadListRecords((dir / "list.txt").c_str(), records, &endState));
+    EXPECT_EQ(endState, 0);
+    ASSERT_TRUE(fixtures::WriteTextFile(dir / "cut.txt", "<One><Folder><prog"));
+    ASSERT_TRUE(ReadListRecords((dir / "cut.txt").c_str(), records, &endState));
+    EXPECT_EQ(endState, 5);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].Program, "prog");
 }

@@ -94,6 +94,21 @@ std::string RecordName(int number, const tListRecord& record)
     return "record " + std::to_string(number) + (record.Name.empty() ? "" : " (" + record.Name + ")");
 }
 
+// A line break in a field that is no description, or a "<" in one, most often means a ">" was
+// forgotten and the field ran on into the next one.
+void CheckRunOn(tCheckedFile& list, int number, const tListRecord& record)
+{
+    const std::string* fields[] = {&record.Name, &record.Folder, &record.Program};
+    for (int k = 0; k < 3; ++k) {
+        if (fields[k]->find_first_of("<\r\n") == std::string::npos)
+            continue;
+        AddProblem(list.problems, tSeverity::Warning,
+                   RecordName(number, record).substr(0, 60) + ": the field " + kFieldNames[k] +
+                       " holds a line break or a '<': a '>' may be missing before it",
+                   "the menu takes the text up to the next '>' as the field");
+    }
+}
+
 void CheckFieldLengths(tCheckedFile& list, int number, const tListRecord& record)
 {
     for (std::size_t k = 0; k < tListRecordReader::kFieldLimits.size(); ++k) {
@@ -121,7 +136,8 @@ void CheckList(tCheckReport& report, tCheckCapture& capture)
 {
     tCheckedFile list = LookUpContentFile(kListFile, kUse);
     std::vector<tListRecord> records;
-    report.listRead = list.found && ReadListRecords(kListFile, records);
+    int endState = 0;
+    report.listRead = list.found && ReadListRecords(kListFile, records, &endState);
     list.read = report.listRead;
     capture.Take();
     if (!report.listRead) {
@@ -139,11 +155,20 @@ void CheckList(tCheckReport& report, tCheckCapture& capture)
     CheckTitle(report);
 
     report.recordCount = static_cast<int>(records.size());
+    if (endState != 0 && !records.empty()) {
+        const int field = (endState + 1) / 2; // inside field k, or after it (state 2k)
+        const bool inside = endState % 2 == 1;
+        AddProblem(list.problems, tSeverity::Warning,
+                   "the file ends " + std::string(inside ? "inside" : "after") + " the field " + kFieldNames[field - 1] +
+                       " of record " + std::to_string(records.size()) + ": a '>' or a field is missing",
+                   "the menu keeps what the record holds; fields never started stay empty");
+    }
     int number = 0;
     int captions = 0;
     for (const tListRecord& record : records) {
         ++number;
         CheckFieldLengths(list, number, record);
+        CheckRunOn(list, number, record);
         if (record.Name.empty()) {
             report.skippedRecords.push_back(number);
             list.Problem(tSeverity::Warning, "record " + std::to_string(number) + " has an empty Name",
