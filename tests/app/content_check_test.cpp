@@ -147,6 +147,12 @@ std::vector<CheckCase> Cases()
                      {"no \"data\" chunk after its \"fmt \" chunk"}, 1});
     cases.push_back({"empty data", Sound("intro.wav", fixtures::PcmWav(Pcm(), {})), "WH_Data\\intro.wav",
                      {"the \"data\" chunk is empty"}, 1});
+    cases.push_back({"a folder in a sound's place",
+                     [](const std::string& root) {
+                         return std::filesystem::remove(Data(root, "intro.wav")) &&
+                                std::filesystem::create_directory(Data(root, "intro.wav"));
+                     },
+                     "WH_Data\\intro.wav", {"not a file: WH_Data/intro.wav", "is not a file", "in silence"}, 1});
     cases.push_back({"a short format", Sound("intro.wav", fixtures::WavBuilder().Chunk("fmt ", {1, 0, 1, 0}).Data(samples).Build()),
                      "WH_Data\\intro.wav", {"is 4 bytes long"}, 1});
 

@@ -16,8 +16,9 @@ tCheckedFile LookUpContentFile(const char* name, const char* use)
             c = '/';
     const std::string path = toolkit::system::ToPosixPath(name);
     struct stat st;
-    file.found = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    const bool exists = ::stat(path.c_str(), &st) == 0;
+    file.found = exists && S_ISREG(st.st_mode);
+    if (exists && !file.found) {
         file.foundAs = path;
         file.Problem(tSeverity::Error, path + " is not a file (a folder or a device)", "the menu cannot read it");
         return file;
