@@ -9,7 +9,7 @@ packages=(
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libsqlite3-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils imagemagick ffmpeg sox sqlite3
+  xvfb xauth xdotool x11-utils imagemagick ffmpeg sox sqlite3 jq
 )
 [ $# -gt 0 ] && packages=("$@")
 

@@ -1,15 +1,10 @@
 // The main window: its frame, its construction, and the sequence of its three screens.
 #include "app/MainFrm.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <cstdlib>
-#include <vector>
-
+#include "app/ContentFiles.h"
 #include "app/Vestibule.h"
+#include "namelist/tTitleSettings.h"
 #include "support/tRegistry.h"
-#include "toolkit/system/path.h"
-#include "toolkit/system/profile.h"
 
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
 ON_WM_CREATE()
@@ -39,15 +34,6 @@ const CPoint kQuitPosition(548, 363);
 const CPoint kActionPosition(254, 305);
 const CRect kListRect(54, 125, 589, 259);
 constexpr int kRowHeight = 45;
-const CRect kInfoPaneRect(40, 372, 539, 452);
-
-// A number as atol reads it where a long has 32 bits: a value beyond that range gives its limit
-// (a 64-bit long would keep "99999999999" and then lose its high bits in an int).
-long ReadNumber(const char* text)
-{
-    const long long value = std::strtoll(text, nullptr, 10);
-    return static_cast<long>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
-}
 
 } // namespace
 
@@ -64,7 +50,7 @@ CMainFrame::CMainFrame()
     if (!created)
         return;
 
-    m_Background.Load("WH_Data\\anim.bmp");
+    m_Background.Load(kAnimPicture);
     m_Background.SetDstRect(CRect(0, 0, kAreaWidth, kAreaHeight));
     m_Palette.BuildFrom(&m_Background);
 
@@ -127,11 +113,11 @@ void CMainFrame::SetScreen(int screen)
             key.WriteDword(kIntroMonthValue, static_cast<DWORD>(now.GetMonth()));
             key.WriteDword(kIntroYearValue, static_cast<DWORD>(now.GetYear()));
         }
-        m_Background.Load("WH_Data\\anim.bmp");
+        m_Background.Load(kAnimPicture);
         m_Palette.UpdateFrom(&m_Background);
         // A video that cannot be played, or a control that cannot be made, ends with a stop notice
         // all the same, so the sequence goes on to the intro picture.
-        m_Video.Create(this, kVideoStyle, "WH_Data\\anim.avi");
+        m_Video.Create(this, kVideoStyle, kAnimVideo);
         CRect client;
         GetClientRect(&client);
         m_Video.MoveWindow((client.Width() - kAreaWidth) / 2, (client.Height() - kAreaHeight) / 2, kAreaWidth,
@@ -141,7 +127,7 @@ void CMainFrame::SetScreen(int screen)
         break;
     }
     case kIntroPictureScreen:
-        m_Background.Load("WH_Data\\intro.bmp");
+        m_Background.Load(kIntroPicture);
         m_Palette.UpdateFrom(&m_Background);
         m_SoundDue = kIntroPictureScreen; // intro.wav, once the picture is on view
         break;
@@ -157,17 +143,17 @@ void CMainFrame::SetScreen(int screen)
 
 void CMainFrame::SetUpMenu()
 {
-    m_Background.Load("WH_Data\\main_01.bmp");
+    m_Background.Load(kMenuPicture);
     m_Background.SetDstRect(CRect(0, 0, kAreaWidth, kAreaHeight));
     m_Palette.UpdateFrom(&m_Background);
 
-    m_QuitButton.Load("WH_Data\\Quit.bmp");
+    m_QuitButton.Load(kQuitStrip);
     m_QuitButton.SetPosition(kQuitPosition);
     m_QuitButton.SetVisible(TRUE);
-    m_InstallButton.Load("WH_Data\\Install.bmp");
+    m_InstallButton.Load(kInstallStrip);
     m_InstallButton.SetPosition(kActionPosition);
     m_InstallButton.SetVisible(TRUE);
-    m_RunButton.Load("WH_Data\\Run.bmp");
+    m_RunButton.Load(kRunStrip);
     m_RunButton.SetPosition(kActionPosition);
     m_RunButton.SetVisible(FALSE);
 
@@ -176,9 +162,9 @@ void CMainFrame::SetUpMenu()
         CRect listRect = kListRect;
         m_NameList.Setup(&dc, &listRect, &m_Background, &m_Palette, kRowHeight);
         // A list that cannot be read is empty; the menu comes up all the same.
-        m_NameList.Load("WH_Data\\list.txt");
+        m_NameList.Load(kListFile);
         CRect paneRect = kInfoPaneRect;
-        m_NameList.m_InfoPane.Setup(&paneRect, "WH_Data\\infobck.bmp", &m_Palette);
+        m_NameList.m_InfoPane.Setup(&paneRect, kInfoPanePicture, &m_Palette);
         m_NameList.SetActive(TRUE);
     }
     ReadTitleSettings();
@@ -188,28 +174,10 @@ void CMainFrame::SetUpMenu()
 
 void CMainFrame::ReadTitleSettings()
 {
-    // The current directory at whatever length it has (Linux paths are not bounded by 260).
-    std::vector<char> directory(GetCurrentDirectory(0, nullptr) + 1, '\0');
-    GetCurrentDirectory(static_cast<DWORD>(directory.size()), directory.data());
-    CString file = directory.data();
-    if (file.IsEmpty() || file[file.GetLength() - 1] != '\\')
-        file += "\\";
-    file += "WH_Data\\list.txt";
-
-    // The five keys in one pass over the file (a list of many records is read once, not five times),
-    // each as a 250-byte buffer holds it.
-    std::vector<ProfileValue> values = {{"Title", "Moonweir", {}},
-                                        {"TitleFontSize", "24", {}},
-                                        {"TitleColorR", "0", {}},
-                                        {"TitleColorG", "0", {}},
-                                        {"TitleColorB", "255", {}}};
-    GetPrivateProfileValues("Wrenhollow", values, 250, file);
-    m_Title = values[0].value.c_str();
-    m_TitleFontSize = static_cast<int>(ReadNumber(values[1].value.c_str()));
-    const long red = ReadNumber(values[2].value.c_str());
-    const long green = ReadNumber(values[3].value.c_str());
-    const long blue = ReadNumber(values[4].value.c_str());
-    m_TitleColor = static_cast<COLORREF>((red & 0xFF) | (green & 0xFF) << 8 | (blue & 0xFF) << 16);
+    const tTitleSettings settings = ::ReadTitleSettings();
+    m_Title = settings.title;
+    m_TitleFontSize = settings.fontSize;
+    m_TitleColor = settings.color;
 }
 
 void CMainFrame::LeaveScreen(int screen)
@@ -238,7 +206,7 @@ void CMainFrame::StartMusic()
 {
     m_Music.reset();
     m_Music = std::make_unique<tWavePlayer>();
-    m_Music->Load("WH_Data\\music.wav");
+    m_Music->Load(kMusic);
     m_Music->PlayLooped();
 }
 
@@ -261,7 +229,7 @@ LRESULT CMainFrame::OnStartScreenSound(WPARAM wParam, LPARAM)
     m_SoundDue = kNoScreen;
     if (m_Screen == kIntroPictureScreen) {
         m_IntroSound = std::make_unique<tWavePlayer>();
-        m_IntroSound->Load("WH_Data\\intro.wav");
+        m_IntroSound->Load(kIntroSound);
         m_IntroSound->Play();
     }
     else if (m_Screen == kMenuScreen)

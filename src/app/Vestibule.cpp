@@ -1,7 +1,11 @@
 // The application object: one running copy, the main window, and the program started at exit.
 #include "app/Vestibule.h"
 
+#include <cstdio>
+#include <string>
+
 #include "app/MainFrm.h"
+#include "app/check/tContentCheck.h"
 #include "toolkit/system/process.h"
 
 CVestibuleApp::CVestibuleApp() : CWinApp(nullptr) {}
@@ -20,6 +24,15 @@ BOOL CVestibuleApp::InitInstance()
 }
 
 CSize CVestibuleApp::GetScaledAreaSize() const { return CSize(kAreaWidth, kAreaHeight); }
+
+int CVestibuleApp::CheckContent(bool json)
+{
+    std::string report;
+    const int status = RunContentCheck(json, report);
+    std::fputs(report.c_str(), stdout);
+    std::fflush(stdout);
+    return status;
+}
 
 int CVestibuleApp::ExitInstance()
 {

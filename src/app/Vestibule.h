@@ -15,6 +15,8 @@ public:
     int ExitInstance() override;
     // The main window's 640 x 480 area: what the display enlarges on a large screen.
     CSize GetScaledAreaSize() const override;
+    // `vestibule --check`: the content folder checked through the menu's own readers.
+    int CheckContent(bool json) override;
 
     CString m_LaunchDir;  // folder of the program to start at exit
     CString m_LaunchFile; // program (with arguments) to start at exit; empty: nothing

@@ -28,16 +28,18 @@ bool PixelAreaSize(std::int64_t width, std::int64_t height, std::size_t& size)
     return true;
 }
 
+} // namespace
+
 // A header the reader can take: an info header of a picture within the limits, with at most 256
 // colours. Anything else would put the colour table or the rows where the block has no room.
-bool IsReadableHeader(const BITMAPINFOHEADER& header)
+BOOL tDib::IsReadableHeader(const BITMAPINFOHEADER& header)
 {
     std::size_t size = 0;
     return IsInfoHeader(&header) && PixelAreaSize(header.biWidth, header.biHeight, size) &&
-           CountDibColors(&header) <= tDib::kColorSlots;
+                   CountDibColors(&header) <= tDib::kColorSlots
+               ? TRUE
+               : FALSE;
 }
-
-} // namespace
 
 BOOL IsInfoHeader(const BITMAPINFOHEADER* header)
 {
@@ -164,17 +166,30 @@ BOOL tDib::CreateBlank(int width, int height)
     return TRUE;
 }
 
+BOOL tDib::ReadBmpHeaders(CFile* file, BITMAPFILEHEADER* fileHeader, BITMAPINFOHEADER* header)
+{
+    if (!file || !fileHeader || !header)
+        return FALSE;
+    if (file->Read(fileHeader, sizeof *fileHeader) != sizeof *fileHeader) {
+        TRACE("Failed to read file header");
+        return FALSE;
+    }
+    if (file->Read(header, sizeof *header) != sizeof *header) {
+        TRACE("Failed to read BITMAPINFOHEADER");
+        return FALSE;
+    }
+    return TRUE;
+}
+
 BOOL tDib::ReadBmp(CFile* file)
 {
     if (!file)
         return FALSE;
     BITMAPFILEHEADER fileHeader;
-    if (file->Read(&fileHeader, sizeof fileHeader) != sizeof fileHeader) {
-        TRACE("Failed to read file header");
-        return FALSE;
-    }
     BITMAPINFOHEADER header;
-    if (file->Read(&header, sizeof header) != sizeof header || !IsReadableHeader(header)) {
+    if (!ReadBmpHeaders(file, &fileHeader, &header))
+        return FALSE;
+    if (!IsReadableHeader(header)) {
         TRACE("Failed to read BITMAPINFOHEADER");
         return FALSE;
     }

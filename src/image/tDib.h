@@ -42,6 +42,13 @@ public:
     virtual void GetImageRect(CRect* out) const;
     virtual BOOL CreateBlank(int width, int height);
     virtual BOOL ReadBmp(CFile* file);
+    // The reader's first two steps: the 14-byte file header and the 40-byte info header from the
+    // file's current position, taken as they stand. FALSE (with the reader's trace line) when the
+    // file is too short for them. The content checker describes a picture with the same read.
+    static BOOL ReadBmpHeaders(CFile* file, BITMAPFILEHEADER* fileHeader, BITMAPINFOHEADER* header);
+    // Whether the reader can take a picture with this info header at all (biSize 40, both sides at
+    // least 1, at most 256 colours, a pixel area within 2 GB).
+    static BOOL IsReadableHeader(const BITMAPINFOHEADER& header);
     virtual BOOL Load(const char* name);
     virtual BOOL RemapToPalette(CPalette* palette);
     virtual void CopyRectTo(tDib* target, int xTarget, int yTarget, int width, int height, int xSource,

@@ -34,7 +34,9 @@ void tListRecordReader::Feed(char byte)
             m_State = field < kFieldCount ? 2 * field : 0;
             return;
         }
-        std::string& text = Field(m_Records.back(), field);
+        tListRecord& record = m_Records.back();
+        ++record.Lengths[static_cast<std::size_t>(field - 1)];
+        std::string& text = Field(record, field);
         if (text.size() < kFieldLimits[static_cast<std::size_t>(field - 1)])
             text += byte;
         return;
@@ -54,7 +56,9 @@ void tListRecordReader::Feed(const char* data, std::size_t size)
         const std::size_t end = found ? static_cast<std::size_t>(static_cast<const char*>(found) - data) : size;
         if (m_State % 2 == 1) {
             const int field = (m_State + 1) / 2;
-            std::string& text = Field(m_Records.back(), field);
+            tListRecord& record = m_Records.back();
+            record.Lengths[static_cast<std::size_t>(field - 1)] += end - i;
+            std::string& text = Field(record, field);
             const std::size_t limit = kFieldLimits[static_cast<std::size_t>(field - 1)];
             const std::size_t room = text.size() < limit ? limit - text.size() : 0;
             text.append(data + i, std::min(room, end - i));
@@ -82,7 +86,7 @@ std::vector<tListRecord> tListRecordReader::TakeRecords()
     return records;
 }
 
-bool ReadListRecords(const char* fileName, const std::function<void(tListRecord&)>& each)
+bool ReadListRecords(const char* fileName, const std::function<void(tListRecord&)>& each, int* endState)
 {
     if (!fileName)
         return false;
@@ -99,13 +103,16 @@ bool ReadListRecords(const char* fileName, const std::function<void(tListRecord&
     }
     const bool failed = std::ferror(file) != 0;
     std::fclose(file);
+    if (endState)
+        *endState = reader.State();
     for (tListRecord& record : reader.TakeRecords())
         each(record);
     return !failed;
 }
 
-bool ReadListRecords(const char* fileName, std::vector<tListRecord>& records)
+bool ReadListRecords(const char* fileName, std::vector<tListRecord>& records, int* endState)
 {
     records.clear();
-    return ReadListRecords(fileName, [&records](tListRecord& record) { records.push_back(std::move(record)); });
+    return ReadListRecords(
+        fileName, [&records](tListRecord& record) { records.push_back(std::move(record)); }, endState);
 }

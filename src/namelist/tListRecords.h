@@ -17,6 +17,8 @@ struct tListRecord {
     std::string Button;    // field 5: its first character only
     std::string Spare;     // field 6
     std::string Info;      // field 7
+    // How many bytes each field held in the file, before it was cut to its limit.
+    std::array<std::size_t, 7> Lengths{};
 };
 
 // Reads records byte by byte. States: 0 outside a record; 2k-1 inside field k (k = 1..7); 2k after
@@ -46,7 +48,9 @@ private:
 };
 
 // Reads the records of a file (backslash paths allowed). False when the file can't be opened or
-// read; records then holds what was read before the failure.
-bool ReadListRecords(const char* fileName, std::vector<tListRecord>& records);
+// read; records then holds what was read before the failure. endState, when given, receives the
+// reader's state at the end of the file: 0 unless the file ends inside a record.
+bool ReadListRecords(const char* fileName, std::vector<tListRecord>& records, int* endState = nullptr);
 // The same, each record handed to `each` as soon as it is read (the last one at the end).
-bool ReadListRecords(const char* fileName, const std::function<void(tListRecord&)>& each);
+bool ReadListRecords(const char* fileName, const std::function<void(tListRecord&)>& each,
+                     int* endState = nullptr);

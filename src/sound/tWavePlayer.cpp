@@ -70,6 +70,11 @@ tWavePlayer::~tWavePlayer() { Free(); }
 
 BOOL tWavePlayer::Load(const char* fileName)
 {
+    m_LastLoad = tWaveLoadResult{};
+    const auto fail = [this](tWaveLoadStep step) {
+        m_LastLoad.step = step;
+        return FALSE;
+    };
     // A name too long for the buffer fails; the sound loaded before goes either way, so the player
     // is never left holding an old sound after a failed load.
     char name[kMaxFileName];
@@ -79,59 +84,65 @@ BOOL tWavePlayer::Load(const char* fileName)
     }
     Free();
     if (!nameFits) {
-        return FALSE;
+        return fail(tWaveLoadStep::NameTooLong);
     }
 
     OpenFile file(mmioOpen(name, nullptr, MMIO_ALLOCBUF));
     if (file.Get() == nullptr) {
-        return FALSE;
+        return fail(tWaveLoadStep::CannotOpen);
     }
     MMCKINFO riff;
     riff.fccType = mmioFOURCC('W', 'A', 'V', 'E');
     if (mmioDescend(file.Get(), &riff, nullptr, MMIO_FINDRIFF) != MMSYSERR_NOERROR) {
-        return FALSE;
+        return fail(tWaveLoadStep::NoWaveForm);
     }
     MMCKINFO chunk;
     chunk.ckid = mmioFOURCC('f', 'm', 't', ' ');
     if (mmioDescend(file.Get(), &chunk, &riff, MMIO_FINDCHUNK) != MMSYSERR_NOERROR) {
-        return FALSE;
+        return fail(tWaveLoadStep::NoFormatChunk);
     }
+    m_LastLoad.formatSize = chunk.cksize;
     // The device reads the 16 bytes of PCM fields: a shorter block is not a format.
     if (chunk.cksize >= kMaxFormatSize || chunk.cksize < sizeof(PCMWAVEFORMAT)) {
-        return FALSE;
+        return fail(tWaveLoadStep::BadFormatSize);
     }
     // At least a whole WAVEFORMATEX, zero-filled, so cbSize reads as 0 when the file has none.
     const DWORD formatAlloc = std::max<DWORD>(chunk.cksize, sizeof(WAVEFORMATEX));
     std::unique_ptr<BYTE[]> format = ReadChunk(file.Get(), chunk.cksize, formatAlloc);
     if (!format) {
-        return FALSE;
+        return fail(tWaveLoadStep::ShortFormat);
     }
+    m_LastLoad.formatRead = true;
+    std::memcpy(&m_LastLoad.format, format.get(), sizeof m_LastLoad.format);
     if (FormatTag(format.get()) != WAVE_FORMAT_PCM) {
-        return FALSE;
+        return fail(tWaveLoadStep::NotPcm);
     }
-    if (waveOutOpen(nullptr, WAVE_MAPPER, reinterpret_cast<const WAVEFORMATEX*>(format.get()), 0, 0,
-                    WAVE_FORMAT_QUERY) != MMSYSERR_NOERROR) {
-        return FALSE;
+    m_LastLoad.deviceAnswer = waveOutOpen(nullptr, WAVE_MAPPER, reinterpret_cast<const WAVEFORMATEX*>(format.get()),
+                                          0, 0, WAVE_FORMAT_QUERY);
+    if (m_LastLoad.deviceAnswer != MMSYSERR_NOERROR) {
+        return fail(tWaveLoadStep::FormatRefused);
     }
     if (mmioAscend(file.Get(), &chunk, 0) != MMSYSERR_NOERROR) {
-        return FALSE;
+        return fail(tWaveLoadStep::NoDataChunk);
     }
     chunk.ckid = mmioFOURCC('d', 'a', 't', 'a');
     if (mmioDescend(file.Get(), &chunk, &riff, MMIO_FINDCHUNK) != MMSYSERR_NOERROR) {
-        return FALSE;
+        return fail(tWaveLoadStep::NoDataChunk);
     }
+    m_LastLoad.dataFound = true;
+    m_LastLoad.dataLength = chunk.cksize;
     if (chunk.cksize == 0) {
-        return FALSE;
+        return fail(tWaveLoadStep::EmptyData);
     }
     std::unique_ptr<BYTE[]> data = ReadChunk(file.Get(), chunk.cksize, chunk.cksize);
     if (!data) {
-        return FALSE;
+        return fail(tWaveLoadStep::ShortData);
     }
     file.Close();
 
     std::unique_ptr<WAVEHDR> header(new (std::nothrow) WAVEHDR);
     if (!header) {
-        return FALSE;
+        return fail(tWaveLoadStep::OutOfMemory);
     }
     header->lpData = reinterpret_cast<char*>(data.get());
     header->dwBufferLength = chunk.cksize;
@@ -143,6 +154,7 @@ BOOL tWavePlayer::Load(const char* fileName)
     m_pFormat = std::move(format);
     m_DataLength = chunk.cksize;
     m_Loaded = TRUE;
+    m_LastLoad.step = tWaveLoadStep::Loaded;
     return TRUE;
 }
 

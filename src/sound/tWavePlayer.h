@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "toolkit/base/win_types.h"
+#include "sound/tWaveLoadResult.h"
 #include "toolkit/media/wave_out.h"
 
 class tWavePlayer {
@@ -31,6 +32,8 @@ public:
     BOOL IsPlaying();
     // How far the sound has played in percent; 110 when not loaded or not holding the device.
     DWORD GetPositionPercent();
+    // Where the last Load stopped and what it had read by then.
+    const tWaveLoadResult& GetLastLoad() const { return m_LastLoad; }
 
     // File names are shorter than this.
     static constexpr int kMaxFileName = 260;
@@ -49,6 +52,7 @@ protected:
     std::unique_ptr<BYTE[]> m_pFormat; // the whole fmt chunk, read as WAVEFORMATEX
     BOOL m_Loaded;
     DWORD m_DataLength;
+    tWaveLoadResult m_LastLoad;
 
     // The player that holds the device, or null.
     static tWavePlayer* s_pCurrent;

@@ -32,7 +32,8 @@ done <<'TABLE'
 --scale big|'big' is not a whole number from 1 to 8
 --scale|--scale needs a value
 -C|--content needs a value
---window --check|unknown option '--check'
+--window --chek|unknown option '--chek'
+--json|--json goes only with --check
 WH_Data|unexpected argument 'WH_Data'
 --window=1|--window takes no value
 -C /no/such/folder|cannot enter '/no/such/folder'

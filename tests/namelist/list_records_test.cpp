@@ -104,6 +104,13 @@ TEST(ListRecordGrammar, LongFieldsAreCutToWhatTheListKeeps)
     EXPECT_EQ(records[0][6], std::string(1559, 'i'));
     // The cut-off rest is read and dropped: the next record is intact.
     EXPECT_EQ(records[1][0], "Next");
+    // What each field held before it was cut.
+    tListRecordReader reader;
+    const std::string text = "<" + name + "><" + folder + "><" + program + "><Close><Run><" + spare + "><" + info + ">";
+    reader.Feed(text.data(), text.size());
+    ASSERT_EQ(reader.Records().size(), 1u);
+    const std::array<std::size_t, 7> lengths = {300, 400, 270, 5, 3, 600, 2000};
+    EXPECT_EQ(reader.Records()[0].Lengths, lengths);
 }
 
 TEST(ListRecordFile, ReadsAFileAndFailsForAMissingOne)
@@ -120,6 +127,16 @@ TEST(ListRecordFile, ReadsAFileAndFailsForAMissingOne)
     EXPECT_FALSE(ReadListRecords((dir / "none.txt").c_str(), records));
     EXPECT_TRUE(records.empty());
     EXPECT_FALSE(ReadListRecords(dir.Path().c_str(), records)); // a folder can't be read
+
+    // Where the file ends: outside a record, or inside one (here inside its third field).
+    int endState = -1;
+    ASSERT_TRUE(ReadListRecords((dir / "list.txt").c_str(), records, &endState));
+    EXPECT_EQ(endState, 0);
+    ASSERT_TRUE(fixtures::WriteTextFile(dir / "cut.txt", "<One><Folder><prog"));
+    ASSERT_TRUE(ReadListRecords((dir / "cut.txt").c_str(), records, &endState));
+    EXPECT_EQ(endState, 5);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].Program, "prog");
 }
 
 TEST(ListRecordGrammar, ARunOfBytesReadsAsTheSameBytesOneByOne)

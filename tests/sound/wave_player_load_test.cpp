@@ -117,6 +117,14 @@ TEST_F(WavePlayerLoad, TheSubsetLoadsWithItsSamplesFormatAndHeader)
         EXPECT_EQ(player.Header()->dwLoops, 0u);
         EXPECT_FALSE(player.IsPlaying());
         EXPECT_EQ(player.GetPositionPercent(), 110u);
+        // What the load tells of the file: the format's PCM fields and the data's size.
+        const tWaveLoadResult& load = player.GetLastLoad();
+        EXPECT_EQ(load.step, tWaveLoadStep::Loaded);
+        ASSERT_TRUE(load.formatRead);
+        EXPECT_EQ(fixtures::Bytes(reinterpret_cast<const BYTE*>(&load.format), reinterpret_cast<const BYTE*>(&load.format) + 16),
+                  fixtures::Bytes(c.formatHead.begin(), c.formatHead.begin() + 16));
+        EXPECT_TRUE(load.dataFound);
+        EXPECT_EQ(load.dataLength, c.samples.size());
     }
 }
 
@@ -139,24 +147,25 @@ TEST_F(WavePlayerLoad, FilesOutsideTheSubsetFailAndLeaveThePlayerUnloaded)
         const char* what;
         Bytes file;
         std::optional<std::size_t> keep;
+        tWaveLoadStep step; // where the load stops, as GetLastLoad tells
     };
     const std::vector<Case> cases = {
-        {"data chunk before fmt", WavBuilder().Data(samples).Fmt(pcm).Build(), {}},
-        {"format tag 3 (float)", fixtures::PcmWav(floatFormat, samples), {}},
-        {"format tag 0xFFFE (extensible)", fixtures::PcmWav(extensible, samples), {}},
-        {"a format the device can't play (3 channels)", fixtures::PcmWav(Format(3, 8000, 16), Filler(60)), {}},
-        {"empty data chunk", fixtures::PcmWav(pcm, {}), {}},
-        {"no data chunk", WavBuilder().Fmt(pcm).Build(), {}},
-        {"no fmt chunk", WavBuilder().Data(samples).Build(), {}},
-        {"format block of 65536 bytes", fixtures::PcmWav(tooLong, samples), {}},
-        {"format block too short for the PCM fields", WavBuilder().Chunk(tinyFmt).Data(samples).Build(), {}},
-        {"data cut short", good, good.size() - 10},
-        {"fmt cut short", good, 12 + 8 + 10},
-        {"only the RIFF header", good, 12},
-        {"shorter than a chunk header", good, 5},
-        {"empty file", good, 0},
-        {"data size far beyond the file", WavBuilder().Fmt(pcm).Chunk(liarData).Build(), {}},
-        {"RIFF of another form", WavBuilder().FormType("AVI ").Fmt(pcm).Data(samples).Build(), {}},
+        {"data chunk before fmt", WavBuilder().Data(samples).Fmt(pcm).Build(), {}, tWaveLoadStep::NoDataChunk},
+        {"format tag 3 (float)", fixtures::PcmWav(floatFormat, samples), {}, tWaveLoadStep::NotPcm},
+        {"format tag 0xFFFE (extensible)", fixtures::PcmWav(extensible, samples), {}, tWaveLoadStep::NotPcm},
+        {"a format the device can't play (3 channels)", fixtures::PcmWav(Format(3, 8000, 16), Filler(60)), {}, tWaveLoadStep::FormatRefused},
+        {"empty data chunk", fixtures::PcmWav(pcm, {}), {}, tWaveLoadStep::EmptyData},
+        {"no data chunk", WavBuilder().Fmt(pcm).Build(), {}, tWaveLoadStep::NoDataChunk},
+        {"no fmt chunk", WavBuilder().Data(samples).Build(), {}, tWaveLoadStep::NoFormatChunk},
+        {"format block of 65536 bytes", fixtures::PcmWav(tooLong, samples), {}, tWaveLoadStep::BadFormatSize},
+        {"format block too short for the PCM fields", WavBuilder().Chunk(tinyFmt).Data(samples).Build(), {}, tWaveLoadStep::BadFormatSize},
+        {"data cut short", good, good.size() - 10, tWaveLoadStep::ShortData},
+        {"fmt cut short", good, 12 + 8 + 10, tWaveLoadStep::ShortFormat},
+        {"only the RIFF header", good, 12, tWaveLoadStep::NoFormatChunk},
+        {"shorter than a chunk header", good, 5, tWaveLoadStep::NoWaveForm},
+        {"empty file", good, 0, tWaveLoadStep::NoWaveForm},
+        {"data size far beyond the file", WavBuilder().Fmt(pcm).Chunk(liarData).Build(), {}, tWaveLoadStep::ShortData},
+        {"RIFF of another form", WavBuilder().FormType("AVI ").Fmt(pcm).Data(samples).Build(), {}, tWaveLoadStep::NoWaveForm},
         {"chunks outside the RIFF chunk",
          [&] {
              Bytes header = WavBuilder().RiffSize(4).Build();
@@ -164,14 +173,15 @@ TEST_F(WavePlayerLoad, FilesOutsideTheSubsetFailAndLeaveThePlayerUnloaded)
              header.insert(header.end(), body.begin() + 12, body.end());
              return header;
          }(),
-         {}},
-        {"text, not RIFF", Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '\n'}, {}},
+         {}, tWaveLoadStep::NoFormatChunk},
+        {"text, not RIFF", Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '\n'}, {}, tWaveLoadStep::NoWaveForm},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         PlayerProbe player;
         ASSERT_TRUE(player.Load(GoodSound().c_str()));
         EXPECT_FALSE(player.Load(Write("case.wav", c.file, c.keep).c_str()));
+        EXPECT_EQ(player.GetLastLoad().step, c.step);
         EXPECT_FALSE(player.Loaded());
         EXPECT_EQ(player.Header(), nullptr);
         EXPECT_TRUE(player.Data().empty());
@@ -188,6 +198,7 @@ TEST_F(WavePlayerLoad, MissingFilesAndNamesOfTwoHundredSixtyCharactersFail)
     ASSERT_TRUE(player.Load(GoodSound().c_str()));
     EXPECT_FALSE(player.Load((m_Dir / "missing.wav").c_str()));
     EXPECT_FALSE(player.Loaded());
+    EXPECT_EQ(player.GetLastLoad().step, tWaveLoadStep::CannotOpen);
 
     ASSERT_TRUE(player.Load(GoodSound().c_str()));
     EXPECT_FALSE(player.Load(nullptr));
@@ -208,6 +219,7 @@ TEST_F(WavePlayerLoad, MissingFilesAndNamesOfTwoHundredSixtyCharactersFail)
     EXPECT_TRUE(player.Loaded());
     EXPECT_FALSE(player.Load(name260.c_str()));
     EXPECT_FALSE(player.Loaded());
+    EXPECT_EQ(player.GetLastLoad().step, tWaveLoadStep::NameTooLong);
     EXPECT_FALSE(player.Load(std::string(1000, 'x').c_str()));
 }
 

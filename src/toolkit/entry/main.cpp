@@ -1,6 +1,7 @@
 // The program's entry: reads the command line (the content folder, the scale, a window instead of
-// the full screen), sets the display up for it, and runs the one application object. A bad command
-// line ends the program at once with status 2, before any window or file is made.
+// the full screen), sets the display up for it, and runs the one application object; or, with
+// --check, has the application check its content folder without any display. A bad command line
+// ends the program at once with status 2, before any window or file is made.
 #include <unistd.h>
 
 #include <cerrno>
@@ -37,15 +38,20 @@ int main(int argc, char** argv)
         std::fputs(LaunchVersion().c_str(), stdout);
         return 0;
     }
-    const std::string& dir = request.options.contentDir;
+    const bool checkDirGiven = !request.options.checkDir.empty();
+    const std::string& dir = checkDirGiven ? request.options.checkDir : request.options.contentDir;
     if (!dir.empty() && chdir(dir.c_str()) != 0) {
-        std::fputs(LaunchProblem({"--content: cannot enter '" + dir + "': " + std::strerror(errno)}).c_str(), stderr);
+        const char* option = checkDirGiven ? "--check" : "--content";
+        std::fputs(LaunchProblem({std::string(option) + ": cannot enter '" + dir + "': " + std::strerror(errno)}).c_str(),
+                   stderr);
         return kBadCommandLine;
     }
 
     CWinApp* app = AfxGetApp();
     if (!app)
         return 1;
+    if (request.options.check)
+        return app->CheckContent(request.options.json);
     // The display shows the application's picture enlarged; it lives to the end, as windows may
     // be destroyed during exit.
     toolkit::platform::ScaleRequest scale;

@@ -45,15 +45,37 @@ public:
     virtual std::unique_ptr<PlayingVideo> Play(VideoNotice pictureDue, VideoNotice ended) = 0;
 };
 
+// What a video file is, as the module reads it (the content checker reports it).
+struct VideoFacts {
+    std::string codec; // the picture's codec, by FFmpeg's short name ("msvideo1", "cinepak")
+    int width = 0;
+    int height = 0;
+    double frameRate = 0.0; // pictures a second; 0 when the file gives none
+    double duration = 0.0;  // seconds; 0 when the file gives none
+    bool pictureDecoded = false; // at least one picture came out of the decoder
+    int pictures = 0;            // pictures decoded from the whole file
+    long long announcedPictures = 0; // pictures the file's header announces; 0 when it doesn't say
+    int damagedPackets = 0;      // packets the decoders refused (playing goes on without them)
+    std::string readError;       // a read error that ends the file early; empty at its normal end
+    // The sound track: its codec (empty: none), and whether it plays (a decoder and a sane rate).
+    std::string soundCodec;
+    bool soundPlays = false;
+    int soundRate = 0;
+    int soundChannels = 0;
+};
+
 // What the module's entry returns.
 struct VideoModule {
     int version;
     // Opens a POSIX path; null with the reason in `error` when it can't be played.
     std::unique_ptr<OpenedVideo> (*open)(const std::string& path, std::string& error);
+    // Opens a POSIX path as `open` does and decodes the whole file, playing nothing; false with the
+    // reason in `error` when it can't be played (facts then holds what was learnt).
+    bool (*probe)(const std::string& path, VideoFacts& facts, std::string& error);
 };
 
-// The module's one exported function, by this name, with C linkage.
-constexpr int kVideoModuleVersion = 1;
+// The module's one exported function, by this name, with C linkage. Version 2 added `probe`.
+constexpr int kVideoModuleVersion = 2;
 constexpr const char* kVideoModuleEntry = "VestibuleVideoModule";
 using VideoModuleEntry = const VideoModule* (*)();
 

@@ -33,6 +33,27 @@ std::string Scale(LaunchOptions& o, std::optional<std::string_view> value)
     return "";
 }
 
+std::string Check(LaunchOptions& o, std::optional<std::string_view> dir)
+{
+    o.check = true;
+    if (dir) {
+        if (dir->empty())
+            return "the folder name is empty";
+        o.checkDir = std::string(*dir);
+    }
+    return "";
+}
+
+// What the options say together that none says alone.
+ParseError CheckTogether(const LaunchOptions& o)
+{
+    if (o.json && !o.check)
+        return {"--json goes only with --check"};
+    if (o.check && !o.checkDir.empty() && !o.contentDir.empty())
+        return {"--check: give the folder once, with --check DIR or with -C DIR"};
+    return {};
+}
+
 } // namespace
 
 const std::vector<Option<LaunchOptions>>& LaunchOptionTable()
@@ -45,6 +66,14 @@ const std::vector<Option<LaunchOptions>>& LaunchOptionTable()
          Scale},
         {0, "window", Takes::Nothing, "", "run in a movable window of the picture's size, not full screen",
          [](LaunchOptions& o, auto) { o.windowed = true; return std::string(); }},
+        {0, "check", Takes::OptionalValue, "DIR",
+         "check the content folder WH_Data in DIR (default: the current\n"
+         "directory, or the one given with -C) as the menu would load it,\n"
+         "report what it finds and end: status 0 when the menu would run\n"
+         "without an error, 1 when something would fail",
+         Check},
+        {0, "json", Takes::Nothing, "", "with --check: write the report as JSON",
+         [](LaunchOptions& o, auto) { o.json = true; return std::string(); }},
         {0, "help", Takes::Nothing, "", "show this help and end",
          [](LaunchOptions& o, auto) { o.help = true; return std::string(); }},
         {0, "version", Takes::Nothing, "", "show the version and end",
@@ -57,6 +86,8 @@ LaunchRequest ParseLaunchOptions(const std::vector<std::string_view>& args)
 {
     LaunchRequest request;
     request.error = ParseOptions(LaunchOptionTable(), args, request.options);
+    if (!request.error)
+        request.error = CheckTogether(request.options);
     return request;
 }
 

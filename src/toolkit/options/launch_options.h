@@ -1,5 +1,6 @@
 // The program's command line: `vestibule [options]`. With none it runs full screen in the current
-// directory, the picture enlarged by the largest whole factor that fits.
+// directory, the picture enlarged by the largest whole factor that fits; `--check [DIR]` checks the
+// content folder instead.
 #pragma once
 
 #include <string>
@@ -14,6 +15,9 @@ struct LaunchOptions {
     std::string contentDir; // empty: the current directory
     int scale = 0;          // 0: the largest whole factor that fits
     bool windowed = false;
+    bool check = false;   // check the content folder instead of running
+    std::string checkDir; // the folder --check was given; empty: contentDir or the current directory
+    bool json = false;    // the check's report as JSON
     bool help = false;
     bool version = false;
 };

@@ -1,185 +1,24 @@
+// WinExec: the program a command line names, started in a session of its own and never waited for.
 #include "toolkit/system/process.h"
 
 #include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <optional>
+#include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "toolkit/system/command_line.h"
-#include "toolkit/system/path.h"
+#include "toolkit/system/program_lookup.h"
 
 extern char** environ;
 
 namespace {
 
-using toolkit::system::ProgramSplit;
-using toolkit::system::ToPosixPath;
-
 // What WinExec returns on success; any value above 31 means success.
 constexpr UINT kStarted = 33;
-
-bool HasSeparator(std::string_view text) { return text.find_first_of("\\/") != std::string_view::npos; }
-
-std::string_view LastComponent(std::string_view path)
-{
-    const size_t slash = path.find_last_of("\\/");
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
-bool HasExtension(std::string_view path) { return LastComponent(path).find('.') != std::string_view::npos; }
-
-bool IsRegularFile(const std::string& path)
-{
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-bool IsDirectory(const std::string& path)
-{
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool IsExecutableFile(const std::string& path) { return IsRegularFile(path) && access(path.c_str(), X_OK) == 0; }
-
-// A relative path gets "./" so that it is never looked up along $PATH and reads plainly as argv[0].
-std::string Anchored(std::string path)
-{
-    if (!path.empty() && path.front() != '/')
-        path.insert(0, "./");
-    return path;
-}
-
-// The file a candidate program name names, looked up from the current directory (or the root).
-std::optional<std::string> ResolveDirect(const std::string& name)
-{
-    std::string path = ToPosixPath(name);
-    if (IsRegularFile(path))
-        return Anchored(path);
-    if (!HasExtension(name)) {
-        path = ToPosixPath(name + ".exe");
-        if (IsRegularFile(path))
-            return Anchored(path);
-    }
-    return std::nullopt;
-}
-
-// An executable file of that name in a folder along $PATH. With withExe, a name without extension
-// may also name a Windows program: name + ".exe".
-std::optional<std::string> FindOnSearchPath(const std::string& name, bool withExe)
-{
-    const char* searchPath = std::getenv("PATH");
-    if (searchPath == nullptr || name.empty())
-        return std::nullopt;
-    std::string_view rest(searchPath);
-    for (;;) {
-        const size_t colon = rest.find(':');
-        std::string dir(rest.substr(0, colon));
-        if (dir.empty())
-            dir = ".";
-        const std::string path = dir + "/" + name;
-        if (IsExecutableFile(path))
-            return Anchored(path);
-        if (withExe && !HasExtension(name) && IsRegularFile(path + ".exe"))
-            return Anchored(path + ".exe");
-        if (colon == std::string_view::npos)
-            break;
-        rest.remove_prefix(colon + 1);
-    }
-    return std::nullopt;
-}
-
-struct FoundProgram {
-    std::string path;
-    std::string arguments;
-};
-
-// The first reading of the command line that names an existing file.
-std::optional<FoundProgram> FindProgram(const std::vector<ProgramSplit>& candidates)
-{
-    for (const ProgramSplit& candidate : candidates) {
-        if (auto path = ResolveDirect(candidate.program))
-            return FoundProgram{*path, candidate.arguments};
-    }
-    // Only a command line naming no folder at all may mean a program along $PATH; otherwise the
-    // first word of "Time Machine\setup.exe" could start some unrelated "time".
-    for (const ProgramSplit& candidate : candidates) {
-        if (HasSeparator(candidate.program))
-            return std::nullopt;
-    }
-    for (const ProgramSplit& candidate : candidates) {
-        if (auto path = FindOnSearchPath(candidate.program, true))
-            return FoundProgram{*path, candidate.arguments};
-    }
-    return std::nullopt;
-}
-
-UINT NotFoundCode(const std::vector<ProgramSplit>& candidates)
-{
-    if (candidates.empty())
-        return WINEXEC_FILE_NOT_FOUND;
-    const std::string path = ToPosixPath(candidates.back().program);
-    const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return WINEXEC_FILE_NOT_FOUND;
-    const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
-    return IsDirectory(folder) ? WINEXEC_FILE_NOT_FOUND : WINEXEC_PATH_NOT_FOUND;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
-}
-
-std::string_view Extension(std::string_view path)
-{
-    const std::string_view name = LastComponent(path);
-    const size_t dot = name.find_last_of('.');
-    return dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
-}
-
-bool HasWindowsExtension(std::string_view path)
-{
-    const std::string_view ext = Extension(path);
-    return EqualsIgnoringCase(ext, "exe") || EqualsIgnoringCase(ext, "com") || EqualsIgnoringCase(ext, "bat");
-}
-
-// An ELF binary or a "#!" script: something the kernel runs by itself.
-bool LooksNative(const std::string& path)
-{
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    char head[4] = {};
-    const ssize_t got = read(fd, head, sizeof head);
-    close(fd);
-    if (got >= 2 && head[0] == '#' && head[1] == '!')
-        return true;
-    return got == 4 && std::memcmp(head, "\x7f" "ELF", 4) == 0;
-}
-
-struct Launch {
-    std::string executable;
-    std::vector<std::string> argv;
-};
 
 UINT CodeForErrno(int error)
 {
@@ -228,10 +67,10 @@ void StartReaper(pid_t pid)
 }
 
 // Starts the program in a session of its own. posix_spawn reports a failed exec synchronously.
-UINT Spawn(const Launch& launch)
+UINT Spawn(const std::string& executable, const std::vector<std::string>& arguments)
 {
     std::vector<char*> argv;
-    for (const std::string& argument : launch.argv)
+    for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
 
@@ -256,7 +95,7 @@ UINT Spawn(const Launch& launch)
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);
 
     pid_t pid = 0;
-    const int error = posix_spawn(&pid, launch.executable.c_str(), &actions, &attr, argv.data(), environ);
+    const int error = posix_spawn(&pid, executable.c_str(), &actions, &attr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
     if (error != 0)
@@ -271,28 +110,8 @@ UINT WinExec(LPCSTR commandLine, UINT showCmd)
 {
     if (commandLine == nullptr)
         return WINEXEC_FILE_NOT_FOUND;
-    const std::vector<ProgramSplit> candidates = toolkit::system::ProgramCandidates(commandLine);
-    const std::optional<FoundProgram> found = FindProgram(candidates);
-    if (!found)
-        return NotFoundCode(candidates);
-
-    const std::vector<std::string> arguments = toolkit::system::SplitArguments(found->arguments);
-    Launch launch;
-    const bool native = IsExecutableFile(found->path) && LooksNative(found->path);
-    if (HasWindowsExtension(found->path) && !native) {
-        const std::optional<std::string> wine = FindOnSearchPath("wine", false);
-        if (!wine)
-            return WINEXEC_BAD_FORMAT;
-        launch.executable = *wine;
-        launch.argv = {"wine"};
-        // wine runs .exe and .com files by their POSIX path; a batch file needs its start command.
-        if (EqualsIgnoringCase(Extension(found->path), "bat"))
-            launch.argv.insert(launch.argv.end(), {"start", "/unix"});
-        launch.argv.push_back(found->path);
-    } else {
-        launch.executable = found->path;
-        launch.argv = {found->path};
-    }
-    launch.argv.insert(launch.argv.end(), arguments.begin(), arguments.end());
-    return Spawn(launch);
+    const toolkit::system::ProgramStart start = toolkit::system::FindProgramStart(commandLine);
+    if (start.failure != 0)
+        return start.failure;
+    return Spawn(start.executablePath, start.argv);
 }

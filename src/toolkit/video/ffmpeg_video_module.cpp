@@ -64,11 +64,47 @@ std::unique_ptr<OpenedVideo> Open(const std::string& path, std::string& error)
     return std::make_unique<OpenedFile>(std::move(file));
 }
 
+// Packets read at most: far more than an intro video holds (an hour at 25 pictures a second).
+constexpr int kProbePackets = 200000;
+
+bool Probe(const std::string& path, toolkit::media::VideoFacts& facts, std::string& error)
+{
+    auto file = VideoFile::Open(path, error);
+    if (!file)
+        return false;
+    facts.codec = file->CodecName();
+    facts.width = file->Width();
+    facts.height = file->Height();
+    facts.frameRate = file->FrameRate();
+    facts.duration = file->Duration();
+    facts.announcedPictures = file->AnnouncedPictures();
+    facts.soundCodec = file->SoundTrackCodec();
+    facts.soundPlays = file->HasSound();
+    facts.soundRate = file->SoundRate();
+    facts.soundChannels = file->SoundChannels();
+    for (int i = 0; i < kProbePackets && file->Read(); ++i) {
+        facts.pictures += static_cast<int>(file->Pictures().size());
+        file->Pictures().clear();
+        file->Sound().clear();
+    }
+    facts.pictures += static_cast<int>(file->Pictures().size());
+    facts.pictureDecoded = facts.pictures > 0;
+    facts.damagedPackets = file->DamagedPackets();
+    facts.readError = file->ReadError();
+    if (!facts.pictureDecoded) {
+        error = "no picture of '" + path + "' could be decoded (" + facts.codec + ")";
+        if (!file->ReadError().empty())
+            error += ": " + file->ReadError();
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 const toolkit::media::VideoModule* FfmpegVideoModule()
 {
-    static const toolkit::media::VideoModule module{toolkit::media::kVideoModuleVersion, &Open};
+    static const toolkit::media::VideoModule module{toolkit::media::kVideoModuleVersion, &Open, &Probe};
     return &module;
 }
 

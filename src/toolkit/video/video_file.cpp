@@ -115,11 +115,14 @@ std::unique_ptr<VideoFile> VideoFile::Open(const std::string& path, std::string&
     }
     file->m_VideoTimeBase = av_q2d(video.time_base);
     AVRational rate = video.avg_frame_rate.num > 0 ? video.avg_frame_rate : video.r_frame_rate;
-    if (rate.num > 0 && rate.den > 0)
-        file->m_FrameDuration = 1.0 / av_q2d(rate);
+    if (rate.num > 0 && rate.den > 0) {
+        file->m_FrameRate = av_q2d(rate);
+        file->m_FrameDuration = 1.0 / file->m_FrameRate;
+    }
 
     file->m_AudioStream = av_find_best_stream(file->m_Format, AVMEDIA_TYPE_AUDIO, -1, file->m_VideoStream, nullptr, 0);
     if (file->m_AudioStream >= 0) {
+        file->m_SoundTrackCodec = avcodec_get_name(file->m_Format->streams[file->m_AudioStream]->codecpar->codec_id);
         file->m_Audio = OpenDecoder(*file->m_Format->streams[file->m_AudioStream]);
         if (!file->m_Audio || !IsPlausibleSoundRate(file->m_Audio->sample_rate) || file->m_Audio->ch_layout.nb_channels <= 0) {
             avcodec_free_context(&file->m_Audio); // the picture still plays, without sound
@@ -138,6 +141,17 @@ std::unique_ptr<VideoFile> VideoFile::Open(const std::string& path, std::string&
 }
 
 int VideoFile::Width() const { return m_Video->width; }
+std::string VideoFile::CodecName() const { return avcodec_get_name(m_Video->codec_id); }
+long long VideoFile::AnnouncedPictures() const
+{
+    const std::int64_t frames = m_Format->streams[m_VideoStream]->nb_frames;
+    return frames > 0 ? static_cast<long long>(frames) : 0;
+}
+
+double VideoFile::Duration() const
+{
+    return m_Format->duration > 0 ? static_cast<double>(m_Format->duration) / AV_TIME_BASE : 0.0;
+}
 int VideoFile::Height() const { return m_Video->height; }
 int VideoFile::SoundRate() const { return m_Audio ? m_Audio->sample_rate : 0; }
 int VideoFile::SoundChannels() const { return m_Audio ? m_Audio->ch_layout.nb_channels : 0; }

@@ -43,6 +43,15 @@ public:
     int Height() const;
     // The time between pictures, from the stream's frame rate (1/15 s when it gives none).
     double FrameDuration() const { return m_FrameDuration; }
+    // The picture's codec (FFmpeg's short name), frame rate (0 when the stream gives none) and the
+    // file's length in seconds (0 when unknown).
+    std::string CodecName() const;
+    double FrameRate() const { return m_FrameRate; }
+    double Duration() const;
+    // The number of pictures the file's header announces for the video stream (0: it doesn't say).
+    long long AnnouncedPictures() const;
+    // The sound track's codec, also when it has no decoder and plays not (empty: no sound track).
+    const std::string& SoundTrackCodec() const { return m_SoundTrackCodec; }
     bool HasSound() const { return m_Audio != nullptr; }
     int SoundRate() const;
     int SoundChannels() const;
@@ -76,6 +85,8 @@ private:
     int m_AudioStream = -1;
     double m_VideoTimeBase = 0.0;
     double m_FrameDuration = 1.0 / 15.0;
+    double m_FrameRate = 0.0;
+    std::string m_SoundTrackCodec;
     std::int64_t m_PicturesDecoded = 0;
     AVPacket* m_Packet = nullptr;
     AVFrame* m_Frame = nullptr;

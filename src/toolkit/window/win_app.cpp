@@ -1,6 +1,7 @@
 #include "toolkit/window/win_app.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <string>
 
 #include "toolkit/system/diag.h"
@@ -67,6 +68,12 @@ int CWinApp::RunProgram()
     if (toolkit::window::EndSignalCame())
         ::PostMessage(m_pMainWnd->m_hWnd, WM_CLOSE, 0, 0);
     return Run();
+}
+
+int CWinApp::CheckContent(bool)
+{
+    std::fprintf(stderr, "%s: this program has no content to check\n", program_invocation_short_name);
+    return 2;
 }
 
 CWinApp* AfxGetApp() { return g_CurrentApp; }

@@ -28,6 +28,12 @@ public:
     // a whole factor (and alone in a window); empty (the default): the program is never scaled.
     virtual CSize GetScaledAreaSize() const { return CSize(0, 0); }
 
+    // Checks the program's content in the current directory instead of running, without a window:
+    // writes a report (JSON when asked) to standard output and returns the exit status (0: the
+    // program would run without an error, 1: something would fail). The default has nothing to
+    // check and returns 2.
+    virtual int CheckContent(bool json);
+
 protected:
     int m_ExitCode = 0;
 };

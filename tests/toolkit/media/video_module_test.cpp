@@ -158,3 +158,51 @@ TEST(VideoModule, AControlHoldsTheModuleUntilItsWindowHasGone)
 }
 
 } // namespace
+
+namespace {
+
+// The probe opens a file as `open` does and decodes all of it: what the content checker reports.
+TEST(VideoModule, AProbeTellsWhatTheFileIsWithoutPlayingIt)
+{
+    SearchPath path({kBuiltModule});
+    std::string error;
+    auto module = toolkit::media::AcquireVideoModule(error);
+    ASSERT_NE(module, nullptr) << error;
+
+    fixtures::VideoSpec spec;
+    spec.codec = "cinepak";
+    spec.width = 96;
+    spec.height = 64;
+    spec.fps = 8;
+    spec.frames = fixtures::CyclingFrames(6);
+    spec.soundRate = 11025;
+    spec.soundChannels = 1;
+    const std::string file = fixtures::CachedVideo(spec);
+    ASSERT_FALSE(file.empty());
+    toolkit::media::VideoFacts facts;
+    ASSERT_TRUE(module->probe(file, facts, error)) << error;
+    EXPECT_EQ(facts.codec, "cinepak");
+    EXPECT_EQ(facts.width, 96);
+    EXPECT_EQ(facts.height, 64);
+    EXPECT_DOUBLE_EQ(facts.frameRate, 8.0);
+    EXPECT_NEAR(facts.duration, 0.75, 0.13);
+    EXPECT_TRUE(facts.pictureDecoded);
+    EXPECT_EQ(facts.pictures, 6);
+    EXPECT_EQ(facts.announcedPictures, 6);
+    EXPECT_EQ(facts.damagedPackets, 0);
+    EXPECT_TRUE(facts.readError.empty()) << facts.readError;
+    EXPECT_EQ(facts.soundCodec, "pcm_s16le");
+    EXPECT_TRUE(facts.soundPlays);
+    EXPECT_EQ(facts.soundRate, 11025);
+    EXPECT_EQ(facts.soundChannels, 1);
+
+    // Not a video: false, with the reason.
+    fixtures::ScratchDir dir;
+    ASSERT_TRUE(fixtures::WriteTextFile(dir / "text.avi", "RIFF but not really"));
+    toolkit::media::VideoFacts none;
+    EXPECT_FALSE(module->probe(dir / "text.avi", none, error));
+    EXPECT_NE(error.find("text.avi"), std::string::npos) << error;
+    EXPECT_FALSE(none.pictureDecoded);
+}
+
+} // namespace

@@ -62,12 +62,50 @@ TEST(LaunchOptions, GoodCommandLinesAskForWhatTheySay)
     }
 }
 
+struct CheckLine {
+    std::vector<std::string> args;
+    std::string checkDir;
+    std::string contentDir;
+    bool json;
+};
+
+TEST(LaunchOptions, CheckLinesAskForACheckOfTheFolderGiven)
+{
+    const std::vector<CheckLine> table = {
+        {{"--check"}, "", "", false},
+        {{"--check", "demo"}, "demo", "", false},
+        {{"--check=my demo"}, "my demo", "", false},
+        {{"--check", "--json"}, "", "", true},
+        {{"--json", "--check", "x"}, "x", "", true},
+        {{"-C", "x", "--check"}, "", "x", false},
+        {{"--check", "-C", "x", "--json"}, "", "x", true},
+    };
+    for (const CheckLine& line : table) {
+        std::vector<std::string> words = line.args;
+        const auto request = ParseLaunchOptions(Words(words));
+        const std::string shown = line.args.front() + " ...";
+        ASSERT_FALSE(request.error) << shown << ": " << request.error.message;
+        EXPECT_TRUE(request.options.check) << shown;
+        EXPECT_EQ(request.options.checkDir, line.checkDir) << shown;
+        EXPECT_EQ(request.options.contentDir, line.contentDir) << shown;
+        EXPECT_EQ(request.options.json, line.json) << shown;
+    }
+    EXPECT_FALSE(ParseLaunchOptions({}).options.check);
+}
+
 TEST(LaunchOptions, BadCommandLinesNameTheProblemInOneLine)
 {
     const std::vector<std::pair<std::vector<std::string>, std::string>> table = {
         {{"--fullscreen"}, "unknown option '--fullscreen'"},
         {{"-x"}, "unknown option '-x'"},
-        {{"--check"}, "unknown option '--check'"},
+        {{"--chek"}, "unknown option '--chek'"},
+        {{"--json"}, "--json goes only with --check"},
+        {{"--window", "--json"}, "--json goes only with --check"},
+        {{"--check", "a", "-C", "b"}, "--check: give the folder once, with --check DIR or with -C DIR"},
+        {{"-C", "b", "--check=a"}, "--check: give the folder once, with --check DIR or with -C DIR"},
+        {{"--check="}, "--check: the folder name is empty"},
+        {{"--check", "a", "b"}, "unexpected argument 'b'"},
+        {{"--json=yes", "--check"}, "the option --json takes no value"},
         {{"WH_Data"}, "unexpected argument 'WH_Data'"},
         {{"-"}, "unexpected argument '-'"},
         {{"--"}, "unexpected argument '--'"},

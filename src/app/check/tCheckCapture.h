@@ -1,0 +1,30 @@
+// While the content checker runs a reader of the menu: the trace lines and message boxes the reader
+// gives are caught for the report instead of being shown, and standard error stays quiet (the
+// readers' libraries may write there too), so that the report is all the user sees.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What a reader reported: its trace lines and its message boxes, in order.
+struct tCaught {
+    std::vector<std::string> traces;
+    std::vector<std::string> boxes;
+    bool Traced(const std::string& text) const;
+};
+
+// One at a time: the checker holds one for the whole check.
+class tCheckCapture {
+public:
+    tCheckCapture();
+    ~tCheckCapture();
+    tCheckCapture(const tCheckCapture&) = delete;
+    tCheckCapture& operator=(const tCheckCapture&) = delete;
+
+    // What was reported since the last Take (or since the capture began).
+    tCaught Take();
+
+private:
+    tCaught m_Caught;
+    int m_SavedStderr = -1;
+};

@@ -1,0 +1,56 @@
+// Finding the content files as the menu's file layer finds them, and the small texts every part
+// of the report uses.
+#include <sys/stat.h>
+
+#include "app/check/tContentCheck.h"
+#include "toolkit/system/path.h"
+
+tCheckedFile LookUpContentFile(const char* name, const char* use)
+{
+    tCheckedFile file;
+    file.name = name;
+    file.use = use;
+    std::string asked = name;
+    for (char& c : asked)
+        if (c == '\\')
+            c = '/';
+    const std::string path = toolkit::system::ToPosixPath(name);
+    struct stat st;
+    const bool exists = ::stat(path.c_str(), &st) == 0;
+    file.found = exists && S_ISREG(st.st_mode);
+    if (exists && !file.found) {
+        file.foundAs = path;
+        file.Problem(tSeverity::Error, path + " is not a file (a folder or a device)", "the menu cannot read it");
+        return file;
+    }
+    if (file.found) {
+        file.foundAs = path;
+        if (path != asked) {
+            file.caseDiffers = true;
+            file.Problem(tSeverity::Note, "the file's name is written " + path + "; the menu asks for " + file.name,
+                         "the menu finds it all the same: it matches each part of the name without regard to case");
+        }
+    }
+    return file;
+}
+
+std::string ShellWord(const std::string& path)
+{
+    const bool plain = !path.empty() && path.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                               "0123456789_-./+,:@%") == std::string::npos;
+    if (plain)
+        return path;
+    std::string quoted = "'";
+    for (char c : path) {
+        if (c == '\'')
+            quoted += "'\\''";
+        else
+            quoted += c;
+    }
+    return quoted + "'";
+}
+
+std::string Counted(long long count, const char* one, const char* many)
+{
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}

@@ -1,0 +1,111 @@
+// The report for a person: each file with what it is and what is wrong with it, what the menu
+// does about that and how to mend it; then the title and the entries of list.txt; then the sum.
+#include <string>
+
+#include "app/check/tContentCheck.h"
+
+namespace {
+
+const char* Label(tSeverity severity)
+{
+    switch (severity) {
+    case tSeverity::Note: return "note";
+    case tSeverity::Warning: return "WARNING";
+    case tSeverity::Error: return "ERROR";
+    }
+    return "?";
+}
+
+// A clause as a sentence: capital first letter, full stop at the end.
+std::string Sentence(std::string text)
+{
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
+        text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    if (!text.empty() && text.back() != '.')
+        text += '.';
+    return text;
+}
+
+void Problems(std::string& out, const std::vector<tCheckProblem>& problems, const std::string& indent)
+{
+    for (const tCheckProblem& p : problems) {
+        out += indent + Label(p.severity) + ": " + p.problem + "\n";
+        if (!p.menu.empty())
+            out += indent + "  " + Sentence(p.menu) + "\n";
+        if (!p.fix.empty())
+            out += indent + "  To mend: " + p.fix + "\n";
+    }
+}
+
+void File(std::string& out, const tCheckedFile& f)
+{
+    out += f.name + "  (" + f.use + ")\n";
+    std::string state;
+    if (f.found)
+        state = f.caseDiffers ? "found as " + f.foundAs : "found";
+    else if (!f.foundAs.empty())
+        state = "not a file: " + f.foundAs;
+    else
+        state = "missing";
+    if (f.found)
+        state += f.read ? ", read" : ", not read";
+    std::string facts;
+    for (const tCheckFact& fact : f.facts)
+        if (!fact.text.empty())
+            facts += (facts.empty() ? "" : ", ") + fact.text;
+    out += "  " + state + (facts.empty() ? "" : ": " + facts) + "\n";
+    Problems(out, f.problems, "  ");
+}
+
+void Title(std::string& out, const tCheckReport& report)
+{
+    const tCheckedTitle& t = report.title;
+    out += "Title  (list.txt, section [Wrenhollow])\n";
+    out += "  '" + t.title + "', " + std::to_string(t.fontSize) + " points, colour red " + std::to_string(t.shownRed) +
+           ", green " + std::to_string(t.shownGreen) + ", blue " + std::to_string(t.shownBlue) + "\n";
+    Problems(out, t.problems, "  ");
+}
+
+void Entries(std::string& out, const tCheckReport& report)
+{
+    out += "Entries  (list.txt: " + Counted(report.recordCount, "record", "records") + ", " +
+           Counted(static_cast<long long>(report.entries.size()), "entry", "entries") + ")\n";
+    for (const tCheckedEntry& e : report.entries) {
+        out += "  " + std::to_string(e.record) + ". " + e.name;
+        if (e.caption) {
+            out += "  (caption: shown, never selected)\n";
+            Problems(out, e.problems, "     ");
+            continue;
+        }
+        out += std::string("  (") + (e.startAfterClose ? "starts after the menu has closed" : "starts at once") +
+               ", " + (e.runButton ? "Run button" : "Install button") + ")\n";
+        out += "     command line: " + e.commandLine + "\n";
+        if (e.programFound) {
+            out += "     program: " + e.programPath + " (" + e.programKind + ")";
+            for (const std::string& a : e.arguments)
+                out += " [" + a + "]";
+            out += "\n";
+        }
+        Problems(out, e.problems, "     ");
+    }
+}
+
+} // namespace
+
+std::string TextReport(const tCheckReport& report)
+{
+    std::string out = "Content check of " + report.folder + " (the commands below run in this folder)\n\n";
+    for (const tCheckedFile& f : report.files) {
+        File(out, f);
+        out += "\n";
+    }
+    Title(out, report);
+    out += "\n";
+    Entries(out, report);
+    out += "\n";
+    const int errors = report.Count(tSeverity::Error);
+    const int warnings = report.Count(tSeverity::Warning);
+    out += Counted(errors, "error", "errors") + ", " + Counted(warnings, "warning", "warnings") + ": ";
+    out += errors > 0 ? "something the menu does would fail.\n" : "the menu would run without an error.\n";
+    return out;
+}

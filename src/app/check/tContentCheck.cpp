@@ -1,0 +1,69 @@
+// The content check as a whole: every part in the order the menu meets the files, then the report.
+#include "app/check/tContentCheck.h"
+
+#include <sys/stat.h>
+
+#include <vector>
+
+#include "app/ContentFiles.h"
+#include "app/check/tCheckCapture.h"
+#include "toolkit/system/path.h"
+
+int tCheckReport::Count(tSeverity severity) const
+{
+    int count = 0;
+    const auto add = [&](const std::vector<tCheckProblem>& problems) {
+        for (const tCheckProblem& p : problems)
+            count += p.severity == severity ? 1 : 0;
+    };
+    for (const tCheckedFile& f : files)
+        add(f.problems);
+    add(title.problems);
+    for (const tCheckedEntry& e : entries)
+        add(e.problems);
+    return count;
+}
+
+const char* SeverityName(tSeverity severity)
+{
+    switch (severity) {
+    case tSeverity::Note: return "note";
+    case tSeverity::Warning: return "warning";
+    case tSeverity::Error: return "error";
+    }
+    return "?";
+}
+
+tCheckReport CheckContent()
+{
+    tCheckReport report;
+    std::vector<char> directory(GetCurrentDirectory(0, nullptr) + 1, '\0');
+    GetCurrentDirectory(static_cast<DWORD>(directory.size()), directory.data());
+    report.folder = directory.data();
+
+    tCheckCapture capture;
+    const std::string folder = toolkit::system::ToPosixPath(kContentFolder);
+    struct stat st;
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        tCheckedFile f;
+        f.name = kContentFolder;
+        f.use = "the content folder: every picture, sound, video and list.txt of the menu";
+        f.Problem(tSeverity::Error, "there is no folder WH_Data in " + report.folder,
+                  "the menu shows grey 16 x 16 pictures, message boxes for each of them, and an empty list",
+                  "give the folder that holds WH_Data: vestibule --check DIR");
+        report.files.push_back(std::move(f));
+    }
+    // The pictures first, then the video, the sounds and list.txt with its entries.
+    CheckPictures(report, capture);
+    CheckVideo(report, capture);
+    CheckSounds(report, capture);
+    CheckList(report, capture);
+    return report;
+}
+
+int RunContentCheck(bool json, std::string& output)
+{
+    const tCheckReport report = CheckContent();
+    output = json ? JsonReport(report) : TextReport(report);
+    return report.ExitStatus();
+}

@@ -1,0 +1,213 @@
+// How WinExec reads a command line: the program part found as a file (backslash paths, any case,
+// ".exe" added, $PATH for a bare name), its kind, and the command that would start it.
+#include "toolkit/system/program_lookup.h"
+
+#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+#include "toolkit/system/command_line.h"
+#include "toolkit/system/path.h"
+#include "toolkit/system/process.h"
+
+namespace {
+
+using toolkit::system::ProgramSplit;
+using toolkit::system::ToPosixPath;
+
+bool HasSeparator(std::string_view text) { return text.find_first_of("\\/") != std::string_view::npos; }
+
+std::string_view LastComponent(std::string_view path)
+{
+    const size_t slash = path.find_last_of("\\/");
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+bool HasExtension(std::string_view path) { return LastComponent(path).find('.') != std::string_view::npos; }
+
+bool IsRegularFile(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool IsDirectory(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool IsExecutableFile(const std::string& path) { return IsRegularFile(path) && access(path.c_str(), X_OK) == 0; }
+
+// A relative path gets "./" so that it is never looked up along $PATH and reads plainly as argv[0].
+std::string Anchored(std::string path)
+{
+    if (!path.empty() && path.front() != '/')
+        path.insert(0, "./");
+    return path;
+}
+
+// The file a candidate program name names, looked up from the current directory (or the root).
+std::optional<std::string> ResolveDirect(const std::string& name)
+{
+    std::string path = ToPosixPath(name);
+    if (IsRegularFile(path))
+        return Anchored(path);
+    if (!HasExtension(name)) {
+        path = ToPosixPath(name + ".exe");
+        if (IsRegularFile(path))
+            return Anchored(path);
+    }
+    return std::nullopt;
+}
+
+// An executable file of that name in a folder along $PATH. With withExe, a name without extension
+// may also name a Windows program: name + ".exe".
+std::optional<std::string> FindOnSearchPath(const std::string& name, bool withExe)
+{
+    const char* searchPath = std::getenv("PATH");
+    if (searchPath == nullptr || name.empty())
+        return std::nullopt;
+    std::string_view rest(searchPath);
+    for (;;) {
+        const size_t colon = rest.find(':');
+        std::string dir(rest.substr(0, colon));
+        if (dir.empty())
+            dir = ".";
+        const std::string path = dir + "/" + name;
+        if (IsExecutableFile(path))
+            return Anchored(path);
+        if (withExe && !HasExtension(name) && IsRegularFile(path + ".exe"))
+            return Anchored(path + ".exe");
+        if (colon == std::string_view::npos)
+            break;
+        rest.remove_prefix(colon + 1);
+    }
+    return std::nullopt;
+}
+
+struct FoundProgram {
+    std::string path;
+    std::string arguments;
+    bool onSearchPath = false;
+};
+
+// The first reading of the command line that names an existing file.
+std::optional<FoundProgram> FindProgram(const std::vector<ProgramSplit>& candidates)
+{
+    for (const ProgramSplit& candidate : candidates) {
+        if (auto path = ResolveDirect(candidate.program))
+            return FoundProgram{*path, candidate.arguments};
+    }
+    // Only a command line naming no folder at all may mean a program along $PATH; otherwise the
+    // first word of "Time Machine\setup.exe" could start some unrelated "time".
+    for (const ProgramSplit& candidate : candidates) {
+        if (HasSeparator(candidate.program))
+            return std::nullopt;
+    }
+    for (const ProgramSplit& candidate : candidates) {
+        if (auto path = FindOnSearchPath(candidate.program, true))
+            return FoundProgram{*path, candidate.arguments, true};
+    }
+    return std::nullopt;
+}
+
+UINT NotFoundCode(const std::vector<ProgramSplit>& candidates)
+{
+    if (candidates.empty())
+        return WINEXEC_FILE_NOT_FOUND;
+    const std::string path = ToPosixPath(candidates.back().program);
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return WINEXEC_FILE_NOT_FOUND;
+    const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
+    return IsDirectory(folder) ? WINEXEC_FILE_NOT_FOUND : WINEXEC_PATH_NOT_FOUND;
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+std::string_view Extension(std::string_view path)
+{
+    const std::string_view name = LastComponent(path);
+    const size_t dot = name.find_last_of('.');
+    return dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+}
+
+bool HasWindowsExtension(std::string_view path)
+{
+    const std::string_view ext = Extension(path);
+    return EqualsIgnoringCase(ext, "exe") || EqualsIgnoringCase(ext, "com") || EqualsIgnoringCase(ext, "bat");
+}
+
+// An ELF binary or a "#!" script: something the kernel runs by itself.
+enum class FileHead { Other, Elf, Script };
+FileHead ReadFileHead(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return FileHead::Other;
+    char head[4] = {};
+    const ssize_t got = read(fd, head, sizeof head);
+    close(fd);
+    if (got >= 2 && head[0] == '#' && head[1] == '!')
+        return FileHead::Script;
+    return got == 4 && std::memcmp(head, "\x7f" "ELF", 4) == 0 ? FileHead::Elf : FileHead::Other;
+}
+
+} // namespace
+
+namespace toolkit::system {
+
+ProgramStart FindProgramStart(std::string_view commandLine)
+{
+    ProgramStart start;
+    const std::vector<ProgramSplit> candidates = ProgramCandidates(commandLine);
+    const std::optional<FoundProgram> found = FindProgram(candidates);
+    if (!found) {
+        start.failure = NotFoundCode(candidates);
+        return start;
+    }
+    start.path = found->path;
+    start.arguments = SplitArguments(found->arguments);
+    start.foundOnSearchPath = found->onSearchPath;
+    start.executable = IsExecutableFile(found->path);
+    const FileHead head = ReadFileHead(found->path);
+    start.script = head == FileHead::Script;
+    start.native = start.executable && head != FileHead::Other;
+    start.windowsProgram = HasWindowsExtension(found->path) && !start.native;
+    if (start.windowsProgram) {
+        const std::optional<std::string> wine = FindOnSearchPath("wine", false);
+        if (!wine) {
+            start.failure = WINEXEC_BAD_FORMAT;
+            return start;
+        }
+        start.wine = *wine;
+        start.executablePath = *wine;
+        start.argv = {"wine"};
+        // wine runs .exe and .com files by their POSIX path; a batch file needs its start command.
+        if (EqualsIgnoringCase(Extension(found->path), "bat"))
+            start.argv.insert(start.argv.end(), {"start", "/unix"});
+        start.argv.push_back(found->path);
+    } else {
+        start.executablePath = found->path;
+        start.argv = {found->path};
+    }
+    start.argv.insert(start.argv.end(), start.arguments.begin(), start.arguments.end());
+    return start;
+}
+
+} // namespace toolkit::system
