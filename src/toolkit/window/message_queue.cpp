@@ -1,6 +1,8 @@
 // Messages: sent ones dispatched at once, posted ones queued from any thread, and the loop that
 // takes them in the platform's order (posted, input, paint, timer) and waits, without spinning,
 // for the display's next event or the next timer.
+#include <utility>
+
 #include "toolkit/window/window_api.h"
 #include "toolkit/window/window_dcs.h"
 #include "toolkit/window/window_state.h"
@@ -13,16 +15,30 @@ namespace {
 using toolkit::system::ClockIsManual;
 using toolkit::system::Now;
 
+Timer* DueTimer()
+{
+    Timer* t = EarliestTimer();
+    return t && t->due <= Now() ? t : nullptr;
+}
+
 bool HasPosted()
 {
     std::lock_guard lock(S().mutex);
     return !S().posted.empty();
 }
 
+// True right after a wait for the display ended at its timeout with nothing: asking the display again
+// at once would only repeat that answer (UI thread only).
+bool g_DisplayJustIdle = false;
+
 // Takes the next message without waiting, in the platform's order: posted, input, paint, timer.
-bool TakeMessage(MSG* msg, bool remove)
+// `waitFollows`: the caller waits for the display when nothing is taken, and that wait takes the
+// display's pending events first; the display is then asked only where its input must come before a
+// paint or a timer, so a loop at rest asks it once per tick, in its wait.
+bool TakeMessage(MSG* msg, bool remove, bool waitFollows = false)
 {
     State& s = S();
+    const bool justIdle = std::exchange(g_DisplayJustIdle, false);
     {
         std::unique_lock lock(s.mutex);
         while (!s.posted.empty()) {
@@ -37,7 +53,9 @@ bool TakeMessage(MSG* msg, bool remove)
             return true;
         }
     }
-    if (DisplayStarted()) {
+    const bool otherWorkWaits = AnyWindowToPaint() != nullptr || DueTimer() != nullptr;
+    const bool askDisplay = !waitFollows || (otherWorkWaits && !justIdle);
+    if (askDisplay && DisplayStarted()) {
         toolkit::platform::Event e;
         while (s.input.empty() && TheDisplay().NextEvent(&e, 0))
             HandleDisplayEvent(e);
@@ -60,7 +78,7 @@ bool TakeMessage(MSG* msg, bool remove)
         *msg = MSG{w, WM_PAINT, 0, 0, GetTickCount(), POINT{0, 0}};
         return true;
     }
-    if (Timer* t = EarliestTimer(); t && t->due <= Now()) {
+    if (Timer* t = DueTimer()) {
         *msg = MSG{t->hwnd, WM_TIMER, t->id, reinterpret_cast<LPARAM>(t->proc), GetTickCount(), POINT{0, 0}};
         if (remove)
             t->due = Now() + std::chrono::milliseconds(t->elapse);
@@ -83,6 +101,8 @@ void WaitForEvent(int timeout)
     toolkit::platform::Event e;
     if (TheDisplay().NextEvent(&e, timeout))
         HandleDisplayEvent(e);
+    else
+        g_DisplayJustIdle = timeout > 0;
 }
 
 // Sleeps until a display event or the next timer; posted messages wake it through the display.
@@ -207,7 +227,7 @@ BOOL GetMessage(MSG* msg, [[maybe_unused]] HWND hwnd, [[maybe_unused]] UINT filt
                 [[maybe_unused]] UINT filterMax)
 {
     for (;;) {
-        if (TakeMessage(msg, true))
+        if (TakeMessage(msg, true, true))
             return msg->message == WM_QUIT ? FALSE : TRUE;
         WaitForWork();
     }

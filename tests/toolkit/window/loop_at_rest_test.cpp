@@ -87,10 +87,11 @@ TEST_F(LoopAtRest, SleepsUntilEachTickWithoutSpinningOrAllocating)
     for (int i = 1; i < kTicks; ++i)
         EXPECT_GE(run.fires[i] - run.fires[i - 1], period - allowance) << "tick " << i;
 
-    // A loop that sleeps asks the display a few times per tick (poll, wait, poll); one that spins
-    // through the last fraction of each wait asks it hundreds of times.
+    // A loop at rest asks the display once per tick, in its wait (a poll before and after each tick
+    // would cost the idle program three times as much); one that spins through the last fraction of
+    // each wait asks it hundreds of times.
     const int calls = m_Display.NextEventCount() - callsBefore;
-    EXPECT_LE(calls, 5 * kTicks + 10) << "the loop polled the display " << calls << " times in " << kTicks << " ticks";
+    EXPECT_LE(calls, kTicks + 3) << "the loop asked the display " << calls << " times in " << kTicks << " ticks";
 
     EXPECT_EQ(run.allocationsAtEnd - run.allocationsAtWarm, 0)
         << "ticks at rest allocated memory in the loop";
