@@ -46,6 +46,12 @@ std::uint64_t ChunkEnd(std::uint64_t data, std::uint32_t size, std::uint64_t con
 }
 
 bool IsDigit(std::uint8_t c) { return c >= '0' && c <= '9'; }
+bool IsAlphanumeric(std::uint8_t c) { return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+constexpr std::uint32_t kJunk = FourCC('J', 'U', 'N', 'K');
+constexpr std::uint32_t kIdx1 = FourCC('i', 'd', 'x', '1');
+// How much of the file is read at a time while looking for the next chunk after a damaged one.
+constexpr std::size_t kResyncBlock = 4096;
 
 void ParseVideoFormat(const std::vector<std::uint8_t>& f, AviStream& stream)
 {
@@ -273,13 +279,19 @@ AviReader::Next AviReader::NextChunk(AviChunk& chunk)
             m_Containers.pop_back();
             continue;
         }
-        if (!ReadAt(m_Next, header, 8)) {
+        const std::uint64_t at = m_Next;
+        if (!ReadAt(at, header, 8)) {
             m_Next = top.end;
             continue;
         }
         const std::uint32_t id = Le32(header);
         const std::uint32_t size = Le32(header + 4);
-        const std::uint64_t data = m_Next + 8;
+        const std::uint64_t data = at + 8;
+        if (top.holdsStreamChunks && !IsPlausibleChunk(header, data)) {
+            // Damaged data where a chunk should begin: the next chunk is looked for byte by byte.
+            m_Next = FindChunk(at + 1, top.end);
+            continue;
+        }
         const std::uint64_t end = ChunkEnd(data, size, top.end);
         m_Next = end;
         if (id == kList && data + 4 <= top.end && m_Containers.size() < kDeepestNesting) {
@@ -302,6 +314,34 @@ AviReader::Next AviReader::NextChunk(AviChunk& chunk)
         m_ChunkSize = chunk.size;
         return Next::Chunk;
     }
+}
+
+// A chunk header in a 'movi' list: a known identifier or a stream chunk of a stream the headers
+// named, whose content ends within the file.
+bool AviReader::IsPlausibleChunk(const std::uint8_t* header, std::uint64_t data) const
+{
+    const std::uint32_t id = Le32(header);
+    if (data + Le32(header + 4) > m_FileSize)
+        return false;
+    if (id == kList || id == kJunk || id == kIdx1 || (header[0] == 'i' && header[1] == 'x'))
+        return true;
+    return IsDigit(header[0]) && IsDigit(header[1]) && IsAlphanumeric(header[2]) && IsAlphanumeric(header[3]) &&
+           static_cast<std::size_t>((header[0] - '0') * 10 + (header[1] - '0')) < m_Streams.size();
+}
+
+std::uint64_t AviReader::FindChunk(std::uint64_t from, std::uint64_t end)
+{
+    std::uint8_t block[kResyncBlock];
+    for (std::uint64_t at = from; at + 8 <= end;) {
+        const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof block, end - at));
+        if (!ReadAt(at, block, count))
+            return end;
+        for (std::size_t i = 0; i + 8 <= count; ++i)
+            if (IsPlausibleChunk(block + i, at + i + 8))
+                return at + i;
+        at += count - 7; // the last 7 bytes may begin a header that the next block completes
+    }
+    return end;
 }
 
 bool AviReader::ReadData(std::uint8_t* to)

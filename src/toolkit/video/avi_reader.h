@@ -1,7 +1,8 @@
 // Reads AVI files: the RIFF 'AVI ' form's stream headers ('hdrl': 'avih', and one 'strl' list of
 // 'strh' and 'strf' per stream) and then the chunks of the 'movi' list in file order, including those
 // inside 'rec ' lists and in the 'movi' lists of OpenDML 'AVIX' continuations. The file is untrusted:
-// every size is bounded by its container and by the file's end, and no count in it is believed.
+// every size is bounded by its container and by the file's end, and no count in it is believed; after
+// damaged data where a chunk should begin, reading goes on at the next chunk header found.
 #pragma once
 
 #include <cstdint>
@@ -99,6 +100,9 @@ private:
     bool ReadAt(std::uint64_t offset, void* to, std::size_t count);
     bool ReadHeaders(std::string& error);
     bool ReadStreamList(std::uint64_t start, std::uint64_t end);
+    bool IsPlausibleChunk(const std::uint8_t* header, std::uint64_t data) const;
+    // The offset of the first chunk header at or after `from`, or `end` when there is none.
+    std::uint64_t FindChunk(std::uint64_t from, std::uint64_t end);
     bool Fail(const char* what);
 
     std::FILE* m_File = nullptr;

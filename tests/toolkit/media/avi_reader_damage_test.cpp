@@ -114,6 +114,16 @@ const DamageCase kDamageCases[] = {
     {"AHeaderListPastTheEnd", [](fixtures::Bytes b) { SetLe32(b, Find(b, "hdrl") - 4, 0x7FFFFFF0u); return b; }, {false, 0}},
     // A size past its list's end is cut to the list.
     {"AFormatBlockPastTheEnd", [](fixtures::Bytes b) { SetLe32(b, Find(b, "strf") + 4, 0xFFFFFFF0u); return b; }, {true, kPictures}},
+    // Damaged data in place of a chunk header: reading goes on at the next chunk.
+    {"AGarbledChunkHeader",
+     [](fixtures::Bytes b) {
+         const std::size_t third = Find(b, "00db", Find(b, "00db", Find(b, "00db") + 4) + 4);
+         for (std::size_t i = 0; i < 8; ++i)
+             b[third + i] = 0xEE;
+         return b;
+     },
+     {true, kPictures - 1}},
+    // A chunk that claims more than the file holds is damaged data too (here nothing follows it).
     {"ALastPictureLongerThanTheFile",
      [](fixtures::Bytes b) {
          std::size_t last = 0;
@@ -123,7 +133,7 @@ const DamageCase kDamageCases[] = {
          SetLe32(b, last + 4, 1u << 20);
          return b;
      },
-     {true, kPictures}},
+     {true, kPictures - 1}},
     {"NoStreams",
      [](fixtures::Bytes b) {
          const Parts parts = Split(b);
