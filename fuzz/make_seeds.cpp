@@ -132,6 +132,11 @@ void VideoSeeds(const fs::path& folder)
         ++g_Written;
     if (fixtures::WritePalettizedAvi(spec, (folder / "rle8.avi").string(), true))
         ++g_Written;
+    if (fixtures::WritePalettizedAvi(spec, (folder / "rle4.avi").string(), fixtures::PalettePacking::Rle4))
+        ++g_Written;
+    if (fixtures::WritePalettizedAvi(spec, (folder / "palette-changes.avi").string(),
+                                     fixtures::PalettePacking::Raw8PaletteChanges))
+        ++g_Written;
     // Codecs and a sound track that only FFmpeg's encoders make; skipped where ffmpeg is missing.
     fixtures::VideoSpec withSound = spec;
     withSound.soundRate = 8000;
@@ -141,6 +146,17 @@ void VideoSeeds(const fs::path& folder)
     fixtures::VideoSpec cinepak = spec;
     cinepak.codec = "cinepak";
     if (fixtures::EncodeWithFfmpeg(cinepak, (folder / "cinepak.avi").string()))
+        ++g_Written;
+    // Compressed sound: block-aligned ADPCM, and MP3 frames that a parser cuts out of the chunks.
+    fixtures::VideoSpec adpcm = withSound;
+    adpcm.soundCodec = "adpcm_ms";
+    if (fixtures::EncodeWithFfmpeg(adpcm, (folder / "msvideo1-adpcm.avi").string()))
+        ++g_Written;
+    fixtures::VideoSpec mp3 = withSound;
+    mp3.codec = "mpeg4";
+    mp3.soundRate = 22050;
+    mp3.soundCodec = "libmp3lame";
+    if (fixtures::EncodeWithFfmpeg(mp3, (folder / "mpeg4-mp3.avi").string()))
         ++g_Written;
 }
 

@@ -2,32 +2,35 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
-#include <libavutil/imgutils.h>
 #include <libavutil/log.h>
 #include <libavutil/opt.h>
 #include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
 }
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "toolkit/video/avi_codecs.h"
+#include "toolkit/video/avi_reader.h"
 
 namespace toolkit::video {
 
 namespace {
 
-std::string ErrorText(int code)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return text;
-}
+// The time between pictures a stream header may give: anything outside is a damaged header, and
+// the main header's figure (or 1/15 s) is used instead.
+constexpr double kShortestFrame = 0.001;
+constexpr double kLongestFrame = 10.0;
+bool IsPlausibleFrameDuration(double seconds) { return seconds >= kShortestFrame && seconds <= kLongestFrame; }
+// Pictures a reordering decoder holds back at most (H.264 allows 16).
+constexpr std::size_t kMostWaitingPictures = 32;
 
-// Opens the decoder of one stream; null when FFmpeg has none for it.
-AVCodecContext* OpenDecoder(const AVStream& stream)
+// Opens a decoder for the parameters; null when libavcodec has none for them or refuses them.
+AVCodecContext* OpenDecoder(const AVCodecParameters& parameters, AVRational timeBase)
 {
-    const AVCodec* codec = avcodec_find_decoder(stream.codecpar->codec_id);
+    const AVCodec* codec = avcodec_find_decoder(parameters.codec_id);
     if (!codec)
         return nullptr;
     AVCodecContext* context = avcodec_alloc_context3(codec);
@@ -35,19 +38,22 @@ AVCodecContext* OpenDecoder(const AVStream& stream)
         return nullptr;
     // One thread: the old codecs gain nothing from more, and the machine is shared.
     context->thread_count = 1;
-    if (avcodec_parameters_to_context(context, stream.codecpar) < 0 || avcodec_open2(context, codec, nullptr) < 0) {
+    context->pkt_timebase = timeBase;
+    if (avcodec_parameters_to_context(context, &parameters) < 0 || avcodec_open2(context, codec, nullptr) < 0)
         avcodec_free_context(&context);
-        return nullptr;
-    }
-    context->pkt_timebase = stream.time_base;
     return context;
 }
 
+struct ParametersDeleter {
+    void operator()(AVCodecParameters* parameters) const { avcodec_parameters_free(&parameters); }
+};
+using ParametersPtr = std::unique_ptr<AVCodecParameters, ParametersDeleter>;
+
 // Sound tracks hold real sample rates. A damaged header's rate of millions of hertz would make the
 // resampler build its filters for seconds and gigabytes before the first sample.
-constexpr int kMinSoundRate = 1000;
-constexpr int kMaxSoundRate = 384000;
-bool IsPlausibleSoundRate(int rate) { return rate >= kMinSoundRate && rate <= kMaxSoundRate; }
+constexpr std::uint32_t kMinSoundRate = 1000;
+constexpr std::uint32_t kMaxSoundRate = 384000;
+bool IsPlausibleSoundRate(int rate) { return rate > 0 && static_cast<std::uint32_t>(rate) >= kMinSoundRate && static_cast<std::uint32_t>(rate) <= kMaxSoundRate; }
 
 // Whether a resampler was set up for frames of this one's rate, sample format and channel count.
 bool ResamplerTakes(SwrContext* resampler, const AVFrame& frame)
@@ -64,6 +70,21 @@ bool ResamplerTakes(SwrContext* resampler, const AVFrame& frame)
     return same;
 }
 
+// Sound whose packets need not hold whole frames: a parser cuts them into frames as the decoder
+// wants them.
+bool NeedsParser(AVCodecID codec)
+{
+    return codec == AV_CODEC_ID_MP2 || codec == AV_CODEC_ID_MP3 || codec == AV_CODEC_ID_AC3;
+}
+
+// A sound format tag no decoder is known for, as the checker names it.
+std::string SoundTagText(std::uint16_t tag)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "format tag 0x%04x", static_cast<unsigned>(tag));
+    return text;
+}
+
 } // namespace
 
 void AvFrameDeleter::operator()(AVFrame* frame) const { av_frame_free(&frame); }
@@ -73,9 +94,10 @@ VideoFile::~VideoFile()
     swr_free(&m_Resampler);
     av_frame_free(&m_Frame);
     av_packet_free(&m_Packet);
+    av_packet_free(&m_Parsed);
+    av_parser_close(m_SoundParser);
     avcodec_free_context(&m_Video);
     avcodec_free_context(&m_Audio);
-    avformat_close_input(&m_Format);
 }
 
 std::unique_ptr<VideoFile> VideoFile::Open(const std::string& path, std::string& error)
@@ -84,54 +106,76 @@ std::unique_ptr<VideoFile> VideoFile::Open(const std::string& path, std::string&
     static const bool quiet = (av_log_set_level(AV_LOG_ERROR), true);
     (void)quiet;
     std::unique_ptr<VideoFile> file(new VideoFile);
-    // The content folder's video is an AVI file. Left to probe every format, FFmpeg would also take
-    // a playlist or a concat script under that name, which opens further files or addresses of its
-    // own choosing: only the AVI reader and plain files are allowed.
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "format_whitelist", "avi", 0);
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    int result = avformat_open_input(&file->m_Format, path.c_str(), nullptr, &options);
-    av_dict_free(&options);
-    if (result < 0) {
-        file->m_Format = nullptr;
-        error = "cannot open '" + path + "': " + ErrorText(result);
+    file->m_Reader = AviReader::Open(path, error);
+    if (!file->m_Reader)
         return nullptr;
+    const std::vector<AviStream>& streams = file->m_Reader->Streams();
+
+    // The first video stream a decoder takes plays, with its frame rate from the stream's time unit.
+    bool anyVideo = false;
+    std::string codecs;
+    for (std::size_t i = 0; i < streams.size() && !file->m_Video; ++i) {
+        const AviStream& stream = streams[i];
+        if (stream.kind != AviStream::Kind::Video)
+            continue;
+        anyVideo = true;
+        double unit = stream.scale > 0 && stream.rate > 0 ? static_cast<double>(stream.scale) / stream.rate : 0.0;
+        if (!IsPlausibleFrameDuration(unit))
+            unit = file->m_Reader->MicroSecondsPerFrame() / 1e6;
+        if (!IsPlausibleFrameDuration(unit))
+            unit = 1.0 / 15.0;
+        ParametersPtr parameters(avcodec_parameters_alloc());
+        bool hasPalette = false;
+        if (parameters && DescribeVideo(stream.video, *parameters, file->m_Palette, hasPalette))
+            file->m_Video = OpenDecoder(*parameters, av_d2q(unit, 1000000));
+        if (file->m_Video && (file->m_Video->width <= 0 || file->m_Video->height <= 0))
+            avcodec_free_context(&file->m_Video);
+        if (file->m_Video) {
+            file->m_VideoStream = static_cast<int>(i);
+            file->m_FrameDuration = unit;
+            file->m_FrameRate = 1.0 / unit;
+            file->m_PaletteChanged = hasPalette;
+            const AVCodecDescriptor* descriptor = avcodec_descriptor_get(file->m_Video->codec_id);
+            file->m_Reorders = descriptor && (descriptor->props & AV_CODEC_PROP_REORDER);
+        } else {
+            codecs += std::string(codecs.empty() ? "" : ", ") + FourCCText(stream.video.compression).data();
+        }
     }
-    result = avformat_find_stream_info(file->m_Format, nullptr);
-    if (result < 0) {
-        error = "cannot read the streams of '" + path + "': " + ErrorText(result);
-        return nullptr;
-    }
-    file->m_VideoStream = av_find_best_stream(file->m_Format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    if (file->m_VideoStream < 0) {
+    if (!anyVideo) {
         error = "'" + path + "' holds no video";
         return nullptr;
     }
-    const AVStream& video = *file->m_Format->streams[file->m_VideoStream];
-    file->m_Video = OpenDecoder(video);
-    if (!file->m_Video || file->m_Video->width <= 0 || file->m_Video->height <= 0) {
-        error = std::string("no decoder for the video of '") + path + "' (" + avcodec_get_name(video.codecpar->codec_id) + ")";
+    if (!file->m_Video) {
+        error = "no decoder for the video of '" + path + "' (" + codecs + ")";
         return nullptr;
     }
-    file->m_VideoTimeBase = av_q2d(video.time_base);
-    AVRational rate = video.avg_frame_rate.num > 0 ? video.avg_frame_rate : video.r_frame_rate;
-    if (rate.num > 0 && rate.den > 0) {
-        file->m_FrameRate = av_q2d(rate);
-        file->m_FrameDuration = 1.0 / file->m_FrameRate;
-    }
 
-    file->m_AudioStream = av_find_best_stream(file->m_Format, AVMEDIA_TYPE_AUDIO, -1, file->m_VideoStream, nullptr, 0);
-    if (file->m_AudioStream >= 0) {
-        file->m_SoundTrackCodec = avcodec_get_name(file->m_Format->streams[file->m_AudioStream]->codecpar->codec_id);
-        file->m_Audio = OpenDecoder(*file->m_Format->streams[file->m_AudioStream]);
-        if (!file->m_Audio || !IsPlausibleSoundRate(file->m_Audio->sample_rate) || file->m_Audio->ch_layout.nb_channels <= 0) {
-            avcodec_free_context(&file->m_Audio); // the picture still plays, without sound
-            file->m_AudioStream = -1;
+    // The first sound stream a decoder takes is heard; the picture plays without sound otherwise.
+    for (std::size_t i = 0; i < streams.size() && !file->m_Audio; ++i) {
+        if (streams[i].kind != AviStream::Kind::Sound)
+            continue;
+        ParametersPtr parameters(avcodec_parameters_alloc());
+        const bool described = parameters && DescribeSound(streams[i].sound, *parameters);
+        if (file->m_SoundTrackCodec.empty()) // what the first sound track is, heard or not
+            file->m_SoundTrackCodec = described ? avcodec_get_name(parameters->codec_id)
+                                                : SoundTagText(streams[i].sound.formatTag);
+        const std::uint32_t rate = streams[i].sound.samplesPerSec;
+        if (rate < kMinSoundRate || rate > kMaxSoundRate)
+            continue;
+        if (described)
+            file->m_Audio = OpenDecoder(*parameters, AVRational{1, parameters->sample_rate});
+        if (file->m_Audio && (!IsPlausibleSoundRate(file->m_Audio->sample_rate) || file->m_Audio->ch_layout.nb_channels <= 0))
+            avcodec_free_context(&file->m_Audio);
+        if (file->m_Audio) {
+            file->m_AudioStream = static_cast<int>(i);
+            if (NeedsParser(file->m_Audio->codec_id))
+                file->m_SoundParser = av_parser_init(file->m_Audio->codec_id);
         }
     }
     file->m_Packet = av_packet_alloc();
+    file->m_Parsed = av_packet_alloc();
     file->m_Frame = av_frame_alloc();
-    if (!file->m_Packet || !file->m_Frame) {
+    if (!file->m_Packet || !file->m_Parsed || !file->m_Frame) {
         error = "out of memory";
         return nullptr;
     }
@@ -141,18 +185,15 @@ std::unique_ptr<VideoFile> VideoFile::Open(const std::string& path, std::string&
 }
 
 int VideoFile::Width() const { return m_Video->width; }
-std::string VideoFile::CodecName() const { return avcodec_get_name(m_Video->codec_id); }
+int VideoFile::Height() const { return m_Video->height; }
+std::string VideoFile::CodecName() const { return m_Video->codec ? m_Video->codec->name : ""; }
+
 long long VideoFile::AnnouncedPictures() const
 {
-    const std::int64_t frames = m_Format->streams[m_VideoStream]->nb_frames;
-    return frames > 0 ? static_cast<long long>(frames) : 0;
+    return static_cast<long long>(m_Reader->Streams()[static_cast<std::size_t>(m_VideoStream)].length);
 }
 
-double VideoFile::Duration() const
-{
-    return m_Format->duration > 0 ? static_cast<double>(m_Format->duration) / AV_TIME_BASE : 0.0;
-}
-int VideoFile::Height() const { return m_Video->height; }
+double VideoFile::Duration() const { return static_cast<double>(AnnouncedPictures()) * m_FrameDuration; }
 int VideoFile::SoundRate() const { return m_Audio ? m_Audio->sample_rate : 0; }
 int VideoFile::SoundChannels() const { return m_Audio ? m_Audio->ch_layout.nb_channels : 0; }
 
@@ -170,44 +211,142 @@ bool VideoFile::Read()
 {
     if (m_Drained)
         return false;
-    const int result = av_read_frame(m_Format, m_Packet);
-    if (result < 0) {
-        if (result != AVERROR_EOF)
-            m_ReadError = ErrorText(result);
-        avcodec_send_packet(m_Video, nullptr);
-        ReceivePictures();
-        if (m_Audio) {
-            avcodec_send_packet(m_Audio, nullptr);
-            ReceiveSound();
-        }
-        m_Drained = true;
+    AviChunk chunk;
+    const AviReader::Next next = m_Reader->NextChunk(chunk);
+    if (next != AviReader::Next::Chunk) {
+        if (next == AviReader::Next::Error)
+            m_ReadError = m_Reader->ReadError();
+        Drain();
         return !m_Pictures.empty() || !m_Sound.empty();
     }
-    if (m_Packet->stream_index == m_VideoStream) {
-        if (avcodec_send_packet(m_Video, m_Packet) < 0)
-            ++m_DamagedPackets;
-        ReceivePictures();
-    } else if (m_Audio && m_Packet->stream_index == m_AudioStream) {
-        if (avcodec_send_packet(m_Audio, m_Packet) < 0)
-            ++m_DamagedPackets;
+    if (chunk.stream == m_VideoStream)
+        DecodePicture(chunk);
+    else if (m_Audio && chunk.stream == m_AudioStream)
+        DecodeSound(chunk);
+    if (!m_Reader->ReadError().empty()) {
+        m_ReadError = m_Reader->ReadError();
+        Drain();
+        return !m_Pictures.empty() || !m_Sound.empty();
+    }
+    return true;
+}
+
+void VideoFile::Drain()
+{
+    avcodec_send_packet(m_Video, nullptr);
+    ReceivePictures();
+    if (m_Audio) {
+        if (m_SoundParser) { // what the parser still holds is the last frame
+            av_packet_unref(m_Packet);
+            SendSound(m_Packet);
+        }
+        avcodec_send_packet(m_Audio, nullptr);
         ReceiveSound();
     }
+    m_Drained = true;
+}
+
+bool VideoFile::ReadPacket(const AviChunk& chunk)
+{
     av_packet_unref(m_Packet);
+    if (av_new_packet(m_Packet, static_cast<int>(chunk.size)) < 0)
+        return false;
+    if (!m_Reader->ReadData(m_Packet->data)) {
+        av_packet_unref(m_Packet);
+        return false;
+    }
     return true;
+}
+
+void VideoFile::DecodePicture(const AviChunk& chunk)
+{
+    if (chunk.type[0] == 'p' && chunk.type[1] == 'c') {
+        // A palette change: it goes to the decoder with the next picture.
+        if (chunk.size <= 4 + 4 * 256 && ReadPacket(chunk) && ApplyPaletteChange(m_Packet->data, chunk.size, m_Palette))
+            m_PaletteChanged = true;
+        av_packet_unref(m_Packet);
+        return;
+    }
+    // Every picture chunk is one picture time; an empty one repeats the picture before (and an
+    // empty packet would end the decoder's input).
+    const std::int64_t number = m_VideoChunks++;
+    if (chunk.size == 0 || !ReadPacket(chunk))
+        return;
+    m_Packet->pts = m_Packet->dts = number;
+    if (m_Reorders) {
+        m_Waiting.push_back(number);
+        if (m_Waiting.size() > kMostWaitingPictures) // a decoder that keeps swallowing packets
+            m_Waiting.pop_front();
+    }
+    if (m_PaletteChanged) {
+        if (std::uint8_t* side = av_packet_new_side_data(m_Packet, AV_PKT_DATA_PALETTE, AVPALETTE_SIZE)) {
+            std::memcpy(side, m_Palette.data(), AVPALETTE_SIZE);
+            m_PaletteChanged = false;
+        }
+    }
+    if (avcodec_send_packet(m_Video, m_Packet) < 0) {
+        ++m_DamagedPackets;
+        if (!m_Waiting.empty() && m_Waiting.back() == number) // it will give no picture
+            m_Waiting.pop_back();
+    }
+    av_packet_unref(m_Packet);
+    ReceivePictures();
+}
+
+void VideoFile::DecodeSound(const AviChunk& chunk)
+{
+    if (chunk.size == 0 || !ReadPacket(chunk))
+        return;
+    SendSound(m_Packet);
+    av_packet_unref(m_Packet);
+}
+
+// Hands a packet of the sound stream to the decoder, through the parser when there is one (an
+// empty packet then flushes the parser).
+void VideoFile::SendSound(AVPacket* packet)
+{
+    if (!m_SoundParser) {
+        if (avcodec_send_packet(m_Audio, packet) < 0)
+            ++m_DamagedPackets;
+        ReceiveSound();
+        return;
+    }
+    const std::uint8_t* data = packet->data;
+    int left = packet->size;
+    do {
+        std::uint8_t* frame = nullptr;
+        int frameSize = 0;
+        const int used = av_parser_parse2(m_SoundParser, m_Audio, &frame, &frameSize, data, left, AV_NOPTS_VALUE,
+                                          AV_NOPTS_VALUE, 0);
+        if (used < 0 || (used == 0 && frameSize == 0 && packet->size > 0))
+            break;
+        data += used;
+        left -= used;
+        if (frameSize > 0 && av_new_packet(m_Parsed, frameSize) == 0) {
+            std::memcpy(m_Parsed->data, frame, static_cast<std::size_t>(frameSize));
+            if (avcodec_send_packet(m_Audio, m_Parsed) < 0)
+                ++m_DamagedPackets;
+            av_packet_unref(m_Parsed);
+            ReceiveSound();
+        }
+        if (packet->size == 0 && frameSize == 0)
+            break;
+    } while (left > 0 || packet->size == 0);
 }
 
 void VideoFile::ReceivePictures()
 {
     while (avcodec_receive_frame(m_Video, m_Frame) == 0) {
         TimedPicture picture;
-        const std::int64_t stamp = m_Frame->best_effort_timestamp;
-        const AVStream& stream = *m_Format->streams[m_VideoStream];
-        if (stamp != AV_NOPTS_VALUE) {
-            const std::int64_t start = stream.start_time != AV_NOPTS_VALUE ? stream.start_time : 0;
-            picture.time = std::max(0.0, static_cast<double>(stamp - start) * m_VideoTimeBase);
-        } else {
-            picture.time = static_cast<double>(m_PicturesDecoded) * m_FrameDuration;
+        std::int64_t stamp = m_Frame->best_effort_timestamp;
+        if (m_Reorders && !m_Waiting.empty()) {
+            stamp = m_Waiting.front();
+            m_Waiting.pop_front();
         }
+        if (stamp != AV_NOPTS_VALUE)
+            picture.time = std::max(0.0, static_cast<double>(stamp) * m_FrameDuration);
+        else
+            picture.time = static_cast<double>(m_PicturesDecoded) * m_FrameDuration;
         ++m_PicturesDecoded;
         picture.frame = FramePtr(av_frame_alloc(), AvFrameDeleter{});
         if (picture.frame)
@@ -256,29 +395,6 @@ void VideoFile::ReceiveSound()
         }
         av_frame_unref(m_Frame);
     }
-}
-
-PictureScaler::~PictureScaler() { sws_freeContext(m_Context); }
-
-bool PictureScaler::Scale(const AVFrame& frame, int width, int height, std::uint32_t* pixels, int stride)
-{
-    if (width <= 0 || height <= 0 || frame.width <= 0 || frame.height <= 0)
-        return false;
-    // Native-endian 0x00RRGGBB words are B, G, R, X bytes in memory on this machine.
-    m_Context = sws_getCachedContext(m_Context, frame.width, frame.height, static_cast<AVPixelFormat>(frame.format), width,
-                                     height, AV_PIX_FMT_BGR0, SWS_BILINEAR, nullptr, nullptr, nullptr);
-    if (!m_Context)
-        return false;
-    std::uint8_t* planes[4] = {reinterpret_cast<std::uint8_t*>(pixels), nullptr, nullptr, nullptr};
-    const int strides[4] = {stride * 4, 0, 0, 0};
-    if (sws_scale(m_Context, frame.data, frame.linesize, 0, frame.height, planes, strides) <= 0)
-        return false;
-    for (int y = 0; y < height; ++y) {
-        std::uint32_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(stride);
-        for (int x = 0; x < width; ++x)
-            row[x] &= 0x00FFFFFFu;
-    }
-    return true;
 }
 
 } // namespace toolkit::video

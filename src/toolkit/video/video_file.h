@@ -1,15 +1,16 @@
-// A video file read with FFmpeg: its packets in file order, decoded into pictures (kept in the
-// decoder's own format, with their times) and sound (converted to interleaved 16-bit samples at a
+// A video file: an AVI file read by the module's own reader, its packets in file order decoded by
+// libavcodec into pictures (kept in the decoder's own format, with their times) and sound (converted to interleaved 16-bit samples at a
 // rate and channel count the caller picks). Not thread-safe: one thread at a time.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
-struct AVFormatContext;
+struct AVCodecParserContext;
 struct AVCodecContext;
 struct AVFrame;
 struct AVPacket;
@@ -17,6 +18,9 @@ struct SwrContext;
 struct SwsContext;
 
 namespace toolkit::video {
+
+class AviReader;
+struct AviChunk;
 
 struct AvFrameDeleter {
     void operator()(AVFrame* frame) const;
@@ -43,8 +47,8 @@ public:
     int Height() const;
     // The time between pictures, from the stream's frame rate (1/15 s when it gives none).
     double FrameDuration() const { return m_FrameDuration; }
-    // The picture's codec (FFmpeg's short name), frame rate (0 when the stream gives none) and the
-    // file's length in seconds (0 when unknown).
+    // The picture decoder's short name (e.g. "msvideo1"), the frame rate in use (1 / FrameDuration)
+    // and the video's length in seconds from the pictures its header announces (0 when unknown).
     std::string CodecName() const;
     double FrameRate() const { return m_FrameRate; }
     double Duration() const;
@@ -75,20 +79,34 @@ public:
 
 private:
     VideoFile() = default;
+    bool ReadPacket(const AviChunk& chunk);
+    void DecodePicture(const AviChunk& chunk);
+    void DecodeSound(const AviChunk& chunk);
+    void SendSound(AVPacket* packet);
+    void Drain();
     void ReceivePictures();
     void ReceiveSound();
 
-    AVFormatContext* m_Format = nullptr;
+    std::unique_ptr<AviReader> m_Reader;
     AVCodecContext* m_Video = nullptr;
     AVCodecContext* m_Audio = nullptr;
     int m_VideoStream = -1;
     int m_AudioStream = -1;
-    double m_VideoTimeBase = 0.0;
     double m_FrameDuration = 1.0 / 15.0;
     double m_FrameRate = 0.0;
     std::string m_SoundTrackCodec;
     std::int64_t m_PicturesDecoded = 0;
+    std::int64_t m_VideoChunks = 0; // the picture number of the next video chunk
+    // A decoder that reorders pictures (B-frames) gives them out in showing order, each carrying
+    // its own chunk's number, which is in file order: each is shown at the lowest number still
+    // waiting instead.
+    bool m_Reorders = false;
+    std::deque<std::int64_t> m_Waiting;
+    std::array<std::uint32_t, 256> m_Palette{};
+    bool m_PaletteChanged = false; // goes with the next picture packet
+    AVCodecParserContext* m_SoundParser = nullptr;
     AVPacket* m_Packet = nullptr;
+    AVPacket* m_Parsed = nullptr;
     AVFrame* m_Frame = nullptr;
     SwrContext* m_Resampler = nullptr;
     int m_OutRate = 0;

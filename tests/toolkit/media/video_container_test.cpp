@@ -1,6 +1,6 @@
 // The intro video is read as an AVI file only: a playlist or a concat script saved under the video's
-// name, which would make FFmpeg open further files of its choosing, is refused like any other file
-// that is not a video, while the real AVI it points to plays.
+// name, which a general-purpose media reader would follow to further files, is refused like any other
+// file that is not a video, while the real AVI it points to plays.
 #include <gtest/gtest.h>
 
 #include <string>
