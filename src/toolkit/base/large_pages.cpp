@@ -1,5 +1,5 @@
-// Big buffers in large pages: aligned to the large page and advised as such, whole large pages long
-// (the kernel only maps whole, aligned ones); the rest of the heap for anything smaller.
+// Big buffers in large pages: aligned to the large page, and the whole large pages in them advised as
+// such (the kernel maps only whole, aligned ones); plain heap memory for anything smaller.
 #include "toolkit/base/large_pages.h"
 
 #include <sys/mman.h>
@@ -12,20 +12,19 @@ namespace {
 
 constexpr std::size_t kLargePage = std::size_t{2} << 20;
 
-bool IsLarge(std::size_t bytes) { return bytes >= kLargePage; }
-std::size_t WholeLargePages(std::size_t bytes) { return (bytes + kLargePage - 1) / kLargePage * kLargePage; }
-
 } // namespace
 
 void* AllocateLarge(std::size_t bytes) noexcept
 {
-    if (!IsLarge(bytes))
+    if (bytes < kLargePage)
         return std::malloc(bytes ? bytes : 1);
     void* p = nullptr;
-    if (posix_memalign(&p, kLargePage, WholeLargePages(bytes)) != 0)
+    if (posix_memalign(&p, kLargePage, bytes) != 0)
         return nullptr;
-    // Only advice: where large pages are off, the memory is ordinary pages all the same.
-    madvise(p, WholeLargePages(bytes), MADV_HUGEPAGE);
+    // Only the whole large pages are advised: the rest stays in ordinary pages, so the buffer takes
+    // no more memory than it asked for. Only advice: where large pages are off, all of it is
+    // ordinary pages.
+    madvise(p, bytes / kLargePage * kLargePage, MADV_HUGEPAGE);
     return p;
 }
 
