@@ -1,11 +1,12 @@
 // The menu at rest: once the list has settled, the glide timer keeps ticking but a tick has nothing
 // to draw, so it makes no DC and allocates nothing; the menu waiting for the user costs its wait.
-#include "tests/app/allocation_count.h"
+#include "tests/allocation_count/allocation_count.h"
 #include "tests/app/screens_harness.h"
 
 namespace {
 
 using namespace screens;
+using fixtures::AllocationCount;
 
 TEST(MenuAtRest, TicksOfASettledListAllocateNothingWhileAGlideStillDraws)
 {

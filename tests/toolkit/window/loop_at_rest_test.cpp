@@ -3,35 +3,14 @@
 // its period, and a tick that draws nothing allocates no memory on the way through the loop.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "tests/allocation_count/allocation_count.h"
 #include "tests/toolkit/window/fake_display_fixture.h"
 #include "toolkit/platform/fake_display.h"
 #include "toolkit/system/clock.h"
 #include "toolkit/window/afxwin.h"
 #include "toolkit/window/window_testing.h"
-
-// Every allocation of this test program is counted, so that a test can tell whether a stretch of
-// the loop allocated anything.
-namespace {
-std::atomic<long> g_Allocations{0};
-}
-
-void* operator new(std::size_t size)
-{
-    g_Allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -55,9 +34,9 @@ void CountTick(HWND hwnd, UINT, UINT_PTR id, DWORD)
     run.fires.push_back(toolkit::system::Now()); // reserved: no allocation
     const int n = static_cast<int>(run.fires.size());
     if (n == kWarmTicks)
-        run.allocationsAtWarm = g_Allocations.load();
+        run.allocationsAtWarm = fixtures::AllocationCount();
     if (n == kTicks) {
-        run.allocationsAtEnd = g_Allocations.load();
+        run.allocationsAtEnd = fixtures::AllocationCount();
         KillTimer(hwnd, id);
         PostQuitMessage(0);
     }

@@ -2,8 +2,8 @@
 // a stretch of the program's life allocated anything.
 #pragma once
 
-namespace screens {
+namespace fixtures {
 
 long AllocationCount();
 
-} // namespace screens
+} // namespace fixtures

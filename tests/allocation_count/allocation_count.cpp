@@ -1,6 +1,7 @@
-// The app tests' global operator new, counting every allocation (in a file of its own, so that the
-// compiler never sees a replaced new and delete inlined into a test).
-#include "tests/app/allocation_count.h"
+// A global operator new that counts every allocation, linked into the test programs that check that a
+// stretch of the loop allocates nothing (in a file of its own, so that the compiler never sees a
+// replaced new and delete inlined into a test).
+#include "tests/allocation_count/allocation_count.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -23,8 +24,8 @@ void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
-namespace screens {
+namespace fixtures {
 
 long AllocationCount() { return g_Allocations.load(std::memory_order_relaxed); }
 
-} // namespace screens
+} // namespace fixtures
