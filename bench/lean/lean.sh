@@ -3,8 +3,8 @@
 # side by side in one run on a 1024 x 768 Xvfb screen of its own:
 # - start to the intro picture on screen (exec to the screen's pixel, a second start of the day),
 #   six alternating runs each, medians compared;
-# - CPU on the menu at rest over 10 s (music playing) against the floor idle with the same music, and
-#   while the list glides (End and Home in turn every half second);
+# - CPU on the menu while the list glides (End and Home in turn every half second), and at rest over
+#   10 s (music playing) against the floor idle with the same music over the same 10 s;
 # - peak RSS on the menu, and while a 640 x 480 15 fps Microsoft Video 1 video with sound plays (with
 #   the CPU the video takes).
 # Each figure is printed with its goal. Skips with a message when Xvfb or xdotool is missing.
@@ -22,7 +22,8 @@ runs=${BENCH_LEAN_RUNS:-6}
 rest_seconds=${BENCH_LEAN_REST:-10}
 work=$(mktemp -d /tmp/vestibule-lean-XXXXXX)
 running=""
-cleanup() { [ -n "$running" ] && kill "$running" 2>/dev/null; rm -rf "$work"; }
+floor_pid=""
+cleanup() { [ -n "$running" ] && kill "$running" 2>/dev/null; [ -n "$floor_pid" ] && kill "$floor_pid" 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
 
 "$make_demo" "$cache" >/dev/null || { echo "bench_lean: the demo content could not be made"; exit 1; }
@@ -66,15 +67,14 @@ done
 program_start=$(median <"$work/program.ms")
 floor_start=$(median <"$work/floor.ms")
 
-# 3. At rest: the menu (a click on the intro picture opens it) and the floor with the same music.
+# 3. The menu (a click on the intro picture opens it): first while the list glides, then at rest side by
+# side with the floor (the same music), both over the same seconds so that whatever else the machine
+# does weighs on both alike.
 "$pixelwait" $x $y "$colour" 10000 -- "$program" >"$work/rest.out" 2>/dev/null
 pid=$(pid_of "$work/rest.out"); running=$pid
 sleep 0.5
 xdotool mousemove $x $y click 1 mousemove 2 2
 sleep 2
-a=$(cpu_ns "$pid"); sleep "$rest_seconds"; b=$(cpu_ns "$pid")
-menu_cpu=$(awk -v d=$((b - a)) -v s="$rest_seconds" 'BEGIN { printf "%.2f", 100 * d / (s * 1e9) }')
-menu_hwm=$(hwm_kb "$pid")
 # Gliding: End and Home in turn every half second, the list gliding from end to end each time.
 glide_seconds=$(( rest_seconds < 4 ? 4 : rest_seconds ))
 a=$(cpu_ns "$pid"); t0=$(date +%s%N)
@@ -83,14 +83,18 @@ for _ in $(seq 1 "$glide_seconds"); do
 done
 b=$(cpu_ns "$pid"); t1=$(date +%s%N)
 glide_cpu=$(awk -v d=$((b - a)) -v t=$((t1 - t0)) 'BEGIN { printf "%.2f", 100 * d / t }')
-stop "$pid"
 
-"$pixelwait" $x $y "$colour" 10000 -- "$floor" "$data/intro.bmp" "$data/music.wav" >"$work/frest.out" 2>/dev/null
-pid=$(pid_of "$work/frest.out"); running=$pid
+"$floor" "$data/intro.bmp" "$data/music.wav" >/dev/null 2>&1 &
+floor_pid=$!
 sleep 2.5
-a=$(cpu_ns "$pid"); sleep "$rest_seconds"; b=$(cpu_ns "$pid")
-floor_cpu=$(awk -v d=$((b - a)) -v s="$rest_seconds" 'BEGIN { printf "%.2f", 100 * d / (s * 1e9) }')
-floor_hwm=$(hwm_kb "$pid")
+a=$(cpu_ns "$pid"); fa=$(cpu_ns "$floor_pid"); t0=$(date +%s%N)
+sleep "$rest_seconds"
+b=$(cpu_ns "$pid"); fb=$(cpu_ns "$floor_pid"); t1=$(date +%s%N)
+menu_cpu=$(awk -v d=$((b - a)) -v t=$((t1 - t0)) 'BEGIN { printf "%.2f", 100 * d / t }')
+floor_cpu=$(awk -v d=$((fb - fa)) -v t=$((t1 - t0)) 'BEGIN { printf "%.2f", 100 * d / t }')
+menu_hwm=$(hwm_kb "$pid")
+floor_hwm=$(hwm_kb "$floor_pid")
+kill "$floor_pid" 2>/dev/null; wait "$floor_pid" 2>/dev/null || true; floor_pid=""
 stop "$pid"
 
 video_cpu=$(awk -v c="$video_cpu_ns" -v ms="$video_ms" 'BEGIN { printf "%.1f", 100 * c / (ms * 1e6) }')
