@@ -16,6 +16,7 @@
 
 #include "app/MainFrm.h"
 #include "app/Vestibule.h"
+#include "tests/fixtures/process_memory.h"
 #include "toolkit/window/window_api.h"
 #include "toolkit/window/window_testing.h"
 
@@ -26,22 +27,6 @@ double CpuMs()
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-// A line of /proc/self/status (VmHWM, VmRSS) in megabytes.
-double StatusMegabytes(const char* field)
-{
-    std::FILE* status = std::fopen("/proc/self/status", "r");
-    if (!status)
-        return 0;
-    char line[256];
-    double megabytes = 0;
-    const std::size_t length = std::strlen(field);
-    while (std::fgets(line, sizeof line, status))
-        if (std::strncmp(line, field, length) == 0 && line[length] == ':')
-            megabytes = std::atof(line + length + 1) / 1024.0;
-    std::fclose(status);
-    return megabytes;
 }
 
 void Key(HWND hwnd, UINT key)
@@ -64,7 +49,7 @@ int main(int argc, char** argv)
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
     toolkit::window::SetScreenSizeOverride(1024, 768);
 
-    const double before = StatusMegabytes("VmRSS");
+    const double before = fixtures::StatusMegabytes("VmRSS");
     const auto wall = std::chrono::steady_clock::now();
     const double cpu = CpuMs();
     CVestibuleApp app;
@@ -81,7 +66,7 @@ int main(int argc, char** argv)
     const bool reached = frame->GetScreen() == kMenuScreen;
     const double cpuMs = CpuMs() - cpu;
     const double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count();
-    const double peak = StatusMegabytes("VmHWM");
+    const double peak = fixtures::StatusMegabytes("VmHWM");
 
     double letterMs = 0, glideMs = 0;
     if (reached && navigate) {

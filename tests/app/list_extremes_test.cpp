@@ -12,6 +12,7 @@
 
 #include "tests/app/screens_harness.h"
 #include "tests/fixtures/list_extremes.h"
+#include "tests/fixtures/process_memory.h"
 #include "tests/fixtures/text_file.h"
 
 namespace {
@@ -27,21 +28,6 @@ constexpr bool kMemoryBounded = false;
 constexpr bool kMemoryBounded = true;
 #endif
 constexpr double kGrowthBoundMb = 3 * 64.0;
-
-double StatusMegabytes(const char* field)
-{
-    std::FILE* status = std::fopen("/proc/self/status", "r");
-    if (!status)
-        return 0;
-    char line[256];
-    double megabytes = 0;
-    const std::size_t length = std::strlen(field);
-    while (std::fgets(line, sizeof line, status))
-        if (std::strncmp(line, field, length) == 0 && line[length] == ':')
-            megabytes = std::atof(line + length + 1) / 1024.0;
-    std::fclose(status);
-    return megabytes;
-}
 
 // Starts the process's peak memory anew from what it holds now; false where that can't be done.
 bool ResetPeakMemory()
@@ -238,13 +224,13 @@ TEST(ListExtremes, EachReachesTheMenuShowsWhatItShouldAndClosesOnEscape)
         ASSERT_TRUE(Menu::WriteDate(Today()));
 
         const bool measured = kMemoryBounded && ResetPeakMemory();
-        const double before = StatusMegabytes("VmRSS");
+        const double before = fixtures::StatusMegabytes("VmRSS");
         menu.Start();
         ASSERT_EQ(menu.Screen(), kIntroPictureScreen);
         menu.Click(CPoint(5, 5));
         ASSERT_TRUE(menu.PumpUntil([&] { return menu.Screen() == kMenuScreen; }));
         if (measured) {
-            EXPECT_LE(StatusMegabytes("VmHWM") - before, kGrowthBoundMb);
+            EXPECT_LE(fixtures::StatusMegabytes("VmHWM") - before, kGrowthBoundMb);
         }
 
         check->second(menu);
