@@ -133,7 +133,6 @@ std::unique_ptr<VideoFile> VideoFile::Open(const std::string& path, std::string&
         if (file->m_Video) {
             file->m_VideoStream = static_cast<int>(i);
             file->m_FrameDuration = unit;
-            file->m_FrameRate = 1.0 / unit;
             file->m_PaletteChanged = hasPalette;
             const AVCodecDescriptor* descriptor = avcodec_descriptor_get(file->m_Video->codec_id);
             file->m_Reorders = descriptor && (descriptor->props & AV_CODEC_PROP_REORDER);

@@ -50,7 +50,7 @@ public:
     // The picture decoder's short name (e.g. "msvideo1"), the frame rate in use (1 / FrameDuration)
     // and the video's length in seconds from the pictures its header announces (0 when unknown).
     std::string CodecName() const;
-    double FrameRate() const { return m_FrameRate; }
+    double FrameRate() const { return 1.0 / m_FrameDuration; }
     double Duration() const;
     // The number of pictures the file's header announces for the video stream (0: it doesn't say).
     long long AnnouncedPictures() const;
@@ -93,7 +93,6 @@ private:
     int m_VideoStream = -1;
     int m_AudioStream = -1;
     double m_FrameDuration = 1.0 / 15.0;
-    double m_FrameRate = 0.0;
     std::string m_SoundTrackCodec;
     std::int64_t m_PicturesDecoded = 0;
     std::int64_t m_VideoChunks = 0; // the picture number of the next video chunk
