@@ -224,7 +224,7 @@ LRESULT CMainFrame::OnNotifyMode(WPARAM wParam, LPARAM lParam)
 LRESULT CMainFrame::OnStartScreenSound(WPARAM wParam, LPARAM)
 {
     // Paints before the notice is taken post it again; a notice of a screen already left is stale.
-    if (m_SoundDue == kNoScreen || static_cast<int>(wParam) != m_SoundDue || m_SoundDue != m_Screen)
+    if (static_cast<int>(wParam) != m_SoundDue || m_SoundDue != m_Screen)
         return 0;
     m_SoundDue = kNoScreen;
     if (m_Screen == kIntroPictureScreen) {

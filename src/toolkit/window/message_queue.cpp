@@ -53,12 +53,23 @@ bool TakeMessage(MSG* msg, bool remove, bool waitFollows = false)
             return true;
         }
     }
-    const bool otherWorkWaits = AnyWindowToPaint() != nullptr || DueTimer() != nullptr;
-    const bool askDisplay = !waitFollows || (otherWorkWaits && !justIdle);
+    // The paint and the timer waiting now; looked for again only where display events were handled
+    // (an event can make a window need painting).
+    HWND toPaint = nullptr;
+    Timer* due = nullptr;
+    bool looked = false;
+    if (waitFollows) {
+        toPaint = AnyWindowToPaint();
+        due = DueTimer();
+        looked = true;
+    }
+    const bool askDisplay = !waitFollows || ((toPaint || due) && !justIdle);
     if (askDisplay && DisplayStarted()) {
         toolkit::platform::Event e;
-        while (s.input.empty() && TheDisplay().NextEvent(&e, 0))
+        while (s.input.empty() && TheDisplay().NextEvent(&e, 0)) {
             HandleDisplayEvent(e);
+            looked = false;
+        }
         // Handling an event may have posted messages (a close): they come first.
         if (HasPosted())
             return false;
@@ -74,11 +85,15 @@ bool TakeMessage(MSG* msg, bool remove, bool waitFollows = false)
             s.input.pop_front();
         return true;
     }
-    if (HWND w = AnyWindowToPaint()) {
-        *msg = MSG{w, WM_PAINT, 0, 0, GetTickCount(), POINT{0, 0}};
+    if (!looked) {
+        toPaint = AnyWindowToPaint();
+        due = DueTimer();
+    }
+    if (toPaint) {
+        *msg = MSG{toPaint, WM_PAINT, 0, 0, GetTickCount(), POINT{0, 0}};
         return true;
     }
-    if (Timer* t = DueTimer()) {
+    if (Timer* t = due) {
         *msg = MSG{t->hwnd, WM_TIMER, t->id, reinterpret_cast<LPARAM>(t->proc), GetTickCount(), POINT{0, 0}};
         if (remove)
             t->due = Now() + std::chrono::milliseconds(t->elapse);
