@@ -117,8 +117,7 @@ BENCHMARK(BM_HundredThousandRecords)->Arg(14)->Arg(100000)->Iterations(1)->Unit(
 const bool kRegistered = [] {
     static const std::vector<fixtures::ListExtreme> table = fixtures::ListExtremes();
     for (const fixtures::ListExtreme& extreme : table)
-        benchmark::RegisterBenchmark(("BM_MenuOnListExtreme/" + extreme.name).c_str(), BM_MenuOnListExtreme,
-                                     extreme)
+        benchmark::RegisterBenchmark(("BM_MenuOnListExtreme/" + extreme.name).c_str(), BM_MenuOnListExtreme, extreme)
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);
     return true;

@@ -18,7 +18,8 @@ namespace {
 
 // A 640 x 480 window, a menu picture with some detail, and a list of 12 entries.
 struct Menu {
-    Menu() : window(640, 480)
+    Menu()
+        : window(640, 480)
     {
         std::vector<std::uint8_t> pixels(640 * 480);
         for (int y = 0; y < 480; ++y)

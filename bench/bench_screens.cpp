@@ -23,8 +23,8 @@
 
 namespace {
 
-using fixtures::ScreenContent;
 using fixtures::ListRecord;
+using fixtures::ScreenContent;
 
 double ProcessCpuSeconds()
 {
@@ -45,8 +45,8 @@ fixtures::ScreenContentSpec BenchContent()
 {
     fixtures::ScreenContentSpec spec;
     spec.list->title = "Moonweir Benchmarks";
-    const char* names[] = {"Alpha", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot", "Golf", "Hotel",
-                           "India", "Juliett", "Kilo", "Lima", "Mike", "November", "Oscar", "Papa"};
+    const char* names[] = {"Alpha", "Bravo",   "Charlie", "Delta", "Echo", "Foxtrot",  "Golf",  "Hotel",
+                           "India", "Juliett", "Kilo",    "Lima",  "Mike", "November", "Oscar", "Papa"};
     for (const char* name : names)
         spec.list->records.push_back(fixtures::StartEntry(name, name, "N", "R",
                                                           std::string("The entry ") + name +
@@ -59,8 +59,10 @@ fixtures::ScreenContentSpec BenchContent()
 class Setting {
 public:
     Setting()
-        : m_Registry("VESTIBULE_REGISTRY", (m_State / "registry.sqlite").c_str()),
-          m_Runtime("XDG_RUNTIME_DIR", m_State.Path().c_str()), m_Content(BenchContent()), m_Cwd(m_Content.Root())
+        : m_Registry("VESTIBULE_REGISTRY", (m_State / "registry.sqlite").c_str())
+        , m_Runtime("XDG_RUNTIME_DIR", m_State.Path().c_str())
+        , m_Content(BenchContent())
+        , m_Cwd(m_Content.Root())
     {
         toolkit::window::SetScreenSizeOverride(1024, 768);
     }

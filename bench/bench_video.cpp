@@ -61,7 +61,8 @@ void DecodeAndScale(benchmark::State& state, int width, int height)
         benchmark::DoNotOptimize(pixels.data());
     }
     state.counters["pictures"] = benchmark::Counter(static_cast<double>(pictures), benchmark::Counter::kAvgIterations);
-    state.counters["video_s_per_s"] = benchmark::Counter(static_cast<double>(pictures) / kFps, benchmark::Counter::kIsRate);
+    state.counters["video_s_per_s"] =
+        benchmark::Counter(static_cast<double>(pictures) / kFps, benchmark::Counter::kIsRate);
 }
 
 void BM_Cinepak640DecodeAndScale(benchmark::State& state) { DecodeAndScale(state, 640, 480); }

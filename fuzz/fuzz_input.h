@@ -19,8 +19,9 @@ class InputFile {
 public:
     explicit InputFile(const std::string& name)
     {
-        const std::filesystem::path base =
-            std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
+        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
+                                               ? std::filesystem::path("/dev/shm")
+                                               : std::filesystem::temp_directory_path();
         m_Folder = (base / ("vestibule-fuzz-" + std::to_string(getpid()))).string();
         std::filesystem::create_directories(m_Folder);
         m_Path = m_Folder + "/" + name;

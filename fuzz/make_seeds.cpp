@@ -78,8 +78,7 @@ void WavSeeds(const fs::path& folder)
              .Chunk("LIST", Bytes{'I', 'N', 'F', 'O', 'I', 'N', 'A', 'M', 3, 0, 0, 0, 'a', 'b', 'c', 0})
              .Data(fixtures::CountingSamples8(9))
              .Build());
-    Seed(folder, "data-first.wav",
-         fixtures::WavBuilder().Data(fixtures::CountingSamples8(8)).Fmt(mono8).Build());
+    Seed(folder, "data-first.wav", fixtures::WavBuilder().Data(fixtures::CountingSamples8(8)).Fmt(mono8).Build());
     fixtures::WavFormat extended = stereo16;
     extended.extra = Bytes{2, 0, 0xAB, 0xCD};
     Seed(folder, "fmt-extra.wav", fixtures::PcmWav(extended, fixtures::CountingSamples16(16, 2)));
@@ -107,7 +106,8 @@ void ListSeeds(const fs::path& folder)
     bare.titleSection = false;
     bare.lineEnd = "\r";
     Seed(folder, "cr-only.txt", bare.Build());
-    Seed(folder, "spread.txt", std::string("<Name>\r\n; a comment\r\n<Folder>> junk <Prog>\r\n<C><R><>\r\n<Info\r\nmore>"));
+    Seed(folder, "spread.txt",
+         std::string("<Name>\r\n; a comment\r\n<Folder>> junk <Prog>\r\n<C><R><>\r\n<Info\r\nmore>"));
     Seed(folder, "cut.txt", std::string("<One><Dir>"));
 }
 
@@ -116,8 +116,9 @@ void ProfileSeeds(const fs::path& folder)
     // The first byte is the buffer size.
     Seed(folder, "menu.ini", std::string(1, static_cast<char>(250)) + MenuList().Build());
     Seed(folder, "small-buffer.ini", std::string(1, '\x05') + MenuList().Build());
-    Seed(folder, "quotes.ini", std::string(1, '\x20') +
-                                   "[wrenhollow]\n  title = \"Quoted \"  \nTitle=second\n[Other]\nkey\n[Wrenhollow\nx=y\n");
+    Seed(folder, "quotes.ini",
+         std::string(1, '\x20') +
+             "[wrenhollow]\n  title = \"Quoted \"  \nTitle=second\n[Other]\nkey\n[Wrenhollow\nx=y\n");
 }
 
 void VideoSeeds(const fs::path& folder)

@@ -71,7 +71,7 @@ int main(int argc, char** argv)
     double letterMs = 0, glideMs = 0;
     if (reached && navigate) {
         toolkit::window::PumpMessagesFor(300); // the first selection settles
-        constexpr int kLetters = 52; // twice the alphabet: the next entry of each letter
+        constexpr int kLetters = 52;           // twice the alphabet: the next entry of each letter
         double start = CpuMs();
         for (int i = 0; i < kLetters; ++i) {
             Key(hwnd, static_cast<UINT>('A' + i % 26));

@@ -131,11 +131,8 @@ void CMainFrame::SetScreen(int screen)
         m_Palette.UpdateFrom(&m_Background);
         m_SoundDue = kIntroPictureScreen; // intro.wav, once the picture is on view
         break;
-    case kMenuScreen:
-        SetUpMenu();
-        break;
-    default:
-        break;
+    case kMenuScreen: SetUpMenu(); break;
+    default: break;
     }
     m_Screen = screen;
     Invalidate(TRUE);
@@ -184,9 +181,7 @@ void CMainFrame::LeaveScreen(int screen)
 {
     m_SoundDue = kNoScreen;
     switch (screen) {
-    case kIntroVideoScreen:
-        m_Video.DestroyWindow();
-        break;
+    case kIntroVideoScreen: m_Video.DestroyWindow(); break;
     case kIntroPictureScreen:
         if (m_IntroSound) {
             m_IntroSound->Stop();
@@ -197,8 +192,7 @@ void CMainFrame::LeaveScreen(int screen)
         StopMusic();
         KillTimer(kScrollTimerId);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -231,8 +225,7 @@ LRESULT CMainFrame::OnStartScreenSound(WPARAM wParam, LPARAM)
         m_IntroSound = std::make_unique<tWavePlayer>();
         m_IntroSound->Load(kIntroSound);
         m_IntroSound->Play();
-    }
-    else if (m_Screen == kMenuScreen)
+    } else if (m_Screen == kMenuScreen)
         StartMusic();
     return 0;
 }

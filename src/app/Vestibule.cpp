@@ -8,7 +8,9 @@
 #include "app/check/tContentCheck.h"
 #include "toolkit/system/process.h"
 
-CVestibuleApp::CVestibuleApp() : CWinApp(nullptr) {}
+CVestibuleApp::CVestibuleApp()
+    : CWinApp(nullptr)
+{}
 
 BOOL CVestibuleApp::InitInstance()
 {

@@ -86,7 +86,8 @@ void tDib::CopyImageFrom(const tDib& other)
     }
 }
 
-tDib::tDib(const tDib& other) : CObject(other)
+tDib::tDib(const tDib& other)
+    : CObject(other)
 {
     CopyImageFrom(other);
     m_rcSrc = CRect(0, 0, GetWidth(), GetHeight());
@@ -114,10 +115,7 @@ int tDib::GetWidth() const { return m_pImage ? Info()->biWidth : 0; }
 
 int tDib::GetHeight() const { return m_pImage ? Info()->biHeight : 0; }
 
-RGBQUAD* tDib::GetColorTable() const
-{
-    return m_pImage ? reinterpret_cast<RGBQUAD*>(m_pImage + kHeaderSize) : nullptr;
-}
+RGBQUAD* tDib::GetColorTable() const { return m_pImage ? reinterpret_cast<RGBQUAD*>(m_pImage + kHeaderSize) : nullptr; }
 
 int tDib::GetColorCount() const { return CountDibColors(Info()); }
 

@@ -51,8 +51,8 @@ public:
     static BOOL IsReadableHeader(const BITMAPINFOHEADER& header);
     virtual BOOL Load(const char* name);
     virtual BOOL RemapToPalette(CPalette* palette);
-    virtual void CopyRectTo(tDib* target, int xTarget, int yTarget, int width, int height, int xSource,
-                            int ySource, COLORREF key);
+    virtual void CopyRectTo(tDib* target, int xTarget, int yTarget, int width, int height, int xSource, int ySource,
+                            COLORREF key);
     virtual void Draw(CDC* target, CRect destination);
     virtual void Draw(CDC* target, CPoint at);
     virtual void Draw(CDC* target, int x, int y);

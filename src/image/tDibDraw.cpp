@@ -33,9 +33,9 @@ void tDib::DrawPart(CDC* target, CRect source, CRect destination)
     // The block numbers its rows from the bottom.
     const int ySource = GetHeight() - clipped.top - clipped.Height();
     // A failed transfer is not reported; the rectangles are stored all the same.
-    StretchDIBits(target->GetSafeHdc(), destination.left, destination.top, destination.Width(),
-                  destination.Height(), clipped.left, ySource, clipped.Width(), clipped.Height(), GetBits(),
-                  GetHeader(), DIB_RGB_COLORS, SRCCOPY);
+    StretchDIBits(target->GetSafeHdc(), destination.left, destination.top, destination.Width(), destination.Height(),
+                  clipped.left, ySource, clipped.Width(), clipped.Height(), GetBits(), GetHeader(), DIB_RGB_COLORS,
+                  SRCCOPY);
     m_rcSrc = clipped;
     m_rcDst = destination;
 }

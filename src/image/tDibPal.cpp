@@ -17,7 +17,10 @@ int ColorsOf(const tDib* image)
     return count > tDib::kColorSlots ? tDib::kColorSlots : count;
 }
 
-PALETTEENTRY EntryFrom(const RGBQUAD& slot) { return PALETTEENTRY{slot.rgbRed, slot.rgbGreen, slot.rgbBlue, PC_NOCOLLAPSE}; }
+PALETTEENTRY EntryFrom(const RGBQUAD& slot)
+{
+    return PALETTEENTRY{slot.rgbRed, slot.rgbGreen, slot.rgbBlue, PC_NOCOLLAPSE};
+}
 
 constexpr int kMostHardwareEntries = 256;
 

@@ -52,5 +52,4 @@ private:
 // reader's state at the end of the file: 0 unless the file ends inside a record.
 bool ReadListRecords(const char* fileName, std::vector<tListRecord>& records, int* endState = nullptr);
 // The same, each record handed to `each` as soon as it is read (the last one at the end).
-bool ReadListRecords(const char* fileName, const std::function<void(tListRecord&)>& each,
-                     int* endState = nullptr);
+bool ReadListRecords(const char* fileName, const std::function<void(tListRecord&)>& each, int* endState = nullptr);

@@ -45,7 +45,7 @@ tTitleSettings ReadTitleSettings()
     settings.red = ReadNumber(values[2].value.c_str());
     settings.green = ReadNumber(values[3].value.c_str());
     settings.blue = ReadNumber(values[4].value.c_str());
-    settings.color = static_cast<COLORREF>((settings.red & 0xFF) | (settings.green & 0xFF) << 8 |
-                                           (settings.blue & 0xFF) << 16);
+    settings.color =
+        static_cast<COLORREF>((settings.red & 0xFF) | (settings.green & 0xFF) << 8 | (settings.blue & 0xFF) << 16);
     return settings;
 }

@@ -14,7 +14,9 @@ namespace {
 // Closes the multimedia file when a load leaves, whichever way.
 class OpenFile {
 public:
-    explicit OpenFile(HMMIO file) : m_File(file) {}
+    explicit OpenFile(HMMIO file)
+        : m_File(file)
+    {}
     ~OpenFile() { Close(); }
     OpenFile(const OpenFile&) = delete;
     OpenFile& operator=(const OpenFile&) = delete;
@@ -64,7 +66,11 @@ WORD FormatTag(const BYTE* block) { return static_cast<WORD>(block[0] | (block[1
 
 } // namespace
 
-tWavePlayer::tWavePlayer() : m_hWaveOut(nullptr), m_Loaded(FALSE), m_DataLength(0) {}
+tWavePlayer::tWavePlayer()
+    : m_hWaveOut(nullptr)
+    , m_Loaded(FALSE)
+    , m_DataLength(0)
+{}
 
 tWavePlayer::~tWavePlayer() { Free(); }
 
@@ -117,8 +123,8 @@ BOOL tWavePlayer::Load(const char* fileName)
     if (FormatTag(format.get()) != WAVE_FORMAT_PCM) {
         return fail(tWaveLoadStep::NotPcm);
     }
-    m_LastLoad.deviceAnswer = waveOutOpen(nullptr, WAVE_MAPPER, reinterpret_cast<const WAVEFORMATEX*>(format.get()),
-                                          0, 0, WAVE_FORMAT_QUERY);
+    m_LastLoad.deviceAnswer =
+        waveOutOpen(nullptr, WAVE_MAPPER, reinterpret_cast<const WAVEFORMATEX*>(format.get()), 0, 0, WAVE_FORMAT_QUERY);
     if (m_LastLoad.deviceAnswer != MMSYSERR_NOERROR) {
         return fail(tWaveLoadStep::FormatRefused);
     }
@@ -231,10 +237,7 @@ void tWavePlayer::Free()
     m_Loaded = FALSE;
 }
 
-BOOL tWavePlayer::IsPlaying()
-{
-    return (m_Loaded && s_pCurrent == this && !HeaderDone()) ? TRUE : FALSE;
-}
+BOOL tWavePlayer::IsPlaying() { return (m_Loaded && s_pCurrent == this && !HeaderDone()) ? TRUE : FALSE; }
 
 DWORD tWavePlayer::GetPositionPercent()
 {

@@ -28,7 +28,7 @@ void tRegistry::SetMainKeyName(const char* path)
 
 BOOL tRegistry::Open()
 {
-    ASSUME(m_MainKeyName[0]!=0);
+    ASSUME(m_MainKeyName[0] != 0);
     Close();
     const LONG result = RegCreateKeyEx(HKEY_LOCAL_MACHINE, m_MainKeyName, 0, nullptr, REG_OPTION_NON_VOLATILE,
                                        KEY_ALL_ACCESS, nullptr, &m_hKey, nullptr);
@@ -51,8 +51,8 @@ BOOL tRegistry::WriteDword(const char* valueName, DWORD value)
 {
     if (!Open())
         return FALSE;
-    const LONG result = RegSetValueEx(m_hKey, valueName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
-                                      sizeof value);
+    const LONG result =
+        RegSetValueEx(m_hKey, valueName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
     Close();
     return result == ERROR_SUCCESS ? TRUE : FALSE;
 }

@@ -1,6 +1,9 @@
 #include "widgets/tButtonImage.h"
 
-tButtonImage::tButtonImage() : m_pDC(nullptr), m_Position(0, 0) {}
+tButtonImage::tButtonImage()
+    : m_pDC(nullptr)
+    , m_Position(0, 0)
+{}
 
 tButtonImage::~tButtonImage() = default;
 

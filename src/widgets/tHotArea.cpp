@@ -2,7 +2,12 @@
 
 #include "sound/tWavePlayer.h"
 
-tHotArea::tHotArea() : m_Rect(0, 0, 100, 100), m_State(STATE_NORMAL), m_pClickSound(nullptr), m_Visible(FALSE) {}
+tHotArea::tHotArea()
+    : m_Rect(0, 0, 100, 100)
+    , m_State(STATE_NORMAL)
+    , m_pClickSound(nullptr)
+    , m_Visible(FALSE)
+{}
 
 tHotArea::~tHotArea() = default;
 
@@ -32,20 +37,11 @@ void tHotArea::DrawState()
         return;
     }
     switch (m_State) {
-    case STATE_NORMAL:
-        DrawNormal();
-        break;
-    case STATE_PRESSED:
-        DrawPressed();
-        break;
-    case STATE_DISABLED:
-        DrawDisabled();
-        break;
-    case STATE_HOVER:
-        DrawHover();
-        break;
-    default:
-        break;
+    case STATE_NORMAL: DrawNormal(); break;
+    case STATE_PRESSED: DrawPressed(); break;
+    case STATE_DISABLED: DrawDisabled(); break;
+    case STATE_HOVER: DrawHover(); break;
+    default: break;
     }
 }
 

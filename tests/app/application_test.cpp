@@ -23,9 +23,15 @@ using screens::ScreenSizeOverride;
 
 TEST(MainFrameArea, OriginIsCentredWithTruncatingDivision)
 {
-    struct Case { int width, height, x, y; };
-    for (const Case& c : std::vector<Case>{{800, 600, 80, 60}, {1024, 768, 192, 144}, {641, 481, 0, 0},
-                                           {640, 480, 0, 0}, {600, 400, -20, -40}, {639, 479, 0, 0},
+    struct Case {
+        int width, height, x, y;
+    };
+    for (const Case& c : std::vector<Case>{{800, 600, 80, 60},
+                                           {1024, 768, 192, 144},
+                                           {641, 481, 0, 0},
+                                           {640, 480, 0, 0},
+                                           {600, 400, -20, -40},
+                                           {639, 479, 0, 0},
                                            {1920, 1080, 640, 300}}) {
         ScreenSizeOverride screen(c.width, c.height);
         EXPECT_EQ(CMainFrame::GetAreaOrigin(), CPoint(c.x, c.y)) << c.width << "x" << c.height;

@@ -18,30 +18,36 @@ struct QuoteCase {
 
 class JsonQuote : public ::testing::TestWithParam<QuoteCase> {};
 
-TEST_P(JsonQuote, EscapesWhatJsonNeedsAndKeepsTheRest)
-{
-    EXPECT_EQ(tJsonWriter::Quote(GetParam().in), GetParam().out);
-}
+TEST_P(JsonQuote, EscapesWhatJsonNeedsAndKeepsTheRest) { EXPECT_EQ(tJsonWriter::Quote(GetParam().in), GetParam().out); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Strings, JsonQuote,
-    ::testing::Values(QuoteCase{"plain", "\"plain\""}, QuoteCase{"say \"hi\"", R"("say \"hi\"")"},
-                      QuoteCase{"WH_Data\\anim.bmp", R"("WH_Data\\anim.bmp")"},
-                      QuoteCase{"a\nb\tc\rd\be\ff", R"("a\nb\tc\rd\be\ff")"},
-                      QuoteCase{std::string("\x01\x1f\x7f", 3), R"("\u0001\u001f\u007f")"},
-                      QuoteCase{std::string("nul\0x", 5), R"("nul\u0000x")"},
-                      QuoteCase{"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8c\x99", "\"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8c\x99\""},
-                      QuoteCase{"latin1 \xe9!", R"("latin1 \ufffd!")"},        // a lone Latin-1 byte
-                      QuoteCase{"cut \xc3", R"("cut \ufffd")"},                // a sequence cut short
-                      QuoteCase{"long \xc0\xaf", R"("long \ufffd\ufffd")"},    // an overlong slash
-                      QuoteCase{"half \xed\xa0\x80", R"("half \ufffd\ufffd\ufffd")"})); // a surrogate
+INSTANTIATE_TEST_SUITE_P(Strings, JsonQuote,
+                         ::testing::Values(QuoteCase{"plain", "\"plain\""}, QuoteCase{"say \"hi\"", R"("say \"hi\"")"},
+                                           QuoteCase{"WH_Data\\anim.bmp", R"("WH_Data\\anim.bmp")"},
+                                           QuoteCase{"a\nb\tc\rd\be\ff", R"("a\nb\tc\rd\be\ff")"},
+                                           QuoteCase{std::string("\x01\x1f\x7f", 3), R"("\u0001\u001f\u007f")"},
+                                           QuoteCase{std::string("nul\0x", 5), R"("nul\u0000x")"},
+                                           QuoteCase{"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8c\x99",
+                                                     "\"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8c\x99\""},
+                                           QuoteCase{"latin1 \xe9!", R"("latin1 \ufffd!")"},     // a lone Latin-1 byte
+                                           QuoteCase{"cut \xc3", R"("cut \ufffd")"},             // a sequence cut short
+                                           QuoteCase{"long \xc0\xaf", R"("long \ufffd\ufffd")"}, // an overlong slash
+                                           QuoteCase{"half \xed\xa0\x80",
+                                                     R"("half \ufffd\ufffd\ufffd")"})); // a surrogate
 
 TEST(JsonWriter, NestsObjectsAndArraysWithCommasAndIndentation)
 {
     tJsonWriter json;
     json.BeginObject().Member("name", "x").Member("count", 3).Member("ratio", 0.5).Member("ok", true);
     json.Key("none").Null();
-    json.Key("list").BeginArray().Number(1LL).String("two").BeginObject().EndObject().BeginArray().EndArray().EndArray();
+    json.Key("list")
+        .BeginArray()
+        .Number(1LL)
+        .String("two")
+        .BeginObject()
+        .EndObject()
+        .BeginArray()
+        .EndArray()
+        .EndArray();
     json.Key("nan").Number(0.0 / 0.0);
     json.EndObject();
     EXPECT_EQ(json.Text(), "{\n"
@@ -68,7 +74,8 @@ TEST(ContentCheckJson, ABrokenFolderGivesTheSameFactsAsTheText)
     fixtures::WavFormat floats;
     floats.formatTag = 3;
     floats.bitsPerSample = 32;
-    ASSERT_TRUE(fixtures::WriteFile(dir / "WH_Data/music.wav", fixtures::PcmWav(floats, fixtures::CountingSamples16(100))));
+    ASSERT_TRUE(
+        fixtures::WriteFile(dir / "WH_Data/music.wav", fixtures::PcmWav(floats, fixtures::CountingSamples16(100))));
     const checks::Checked checked = checks::CheckIn(dir.Path());
     ASSERT_EQ(checked.status, 1) << checked.text;
     const std::string& json = checked.json;
@@ -86,7 +93,8 @@ TEST(ContentCheckJson, ABrokenFolderGivesTheSameFactsAsTheText)
              std::string("\"record\": 3,\n      \"name\": \"Beta\",\n      \"caption\": false,\n      \"startMode\": "
                          "\"after close\",\n      \"button\": \"Install\",\n      \"commandLine\": "
                          "\"WH_Data\\\\bin\\\\beta.sh x y\","),
-             std::string("\"kind\": \"script\",\n        \"arguments\": [\n          \"x\",\n          \"y\"\n        ]"),
+             std::string(
+                 "\"kind\": \"script\",\n        \"arguments\": [\n          \"x\",\n          \"y\"\n        ]"),
          })
         EXPECT_NE(json.find(text), std::string::npos) << "'" << text << "' is not in\n" << json;
     // One value: the text ends with the object's closing brace.

@@ -14,16 +14,16 @@
 namespace checks {
 
 // The scripts the good folder's entries start: "WH_Data\bin\<name>".
-inline bool WriteScript(const std::string& root, const std::string& name, const std::string& text = "#!/bin/sh\nexit 0\n",
-                        mode_t mode = 0755)
+inline bool WriteScript(const std::string& root, const std::string& name,
+                        const std::string& text = "#!/bin/sh\nexit 0\n", mode_t mode = 0755)
 {
     const std::string path = root + "/WH_Data/bin/" + name;
     ::mkdir((root + "/WH_Data/bin").c_str(), 0755);
     return fixtures::WriteTextFile(path, text) && ::chmod(path.c_str(), mode) == 0;
 }
 
-inline fixtures::ListRecord Starts(const std::string& name, const std::string& program, const std::string& startMode = "N",
-                                   const std::string& button = "R")
+inline fixtures::ListRecord Starts(const std::string& name, const std::string& program,
+                                   const std::string& startMode = "N", const std::string& button = "R")
 {
     return fixtures::ListRecord{name, "WH_Data\\bin", program, startMode, button, "", "Starts " + program};
 }
@@ -33,7 +33,8 @@ inline fixtures::ListRecord Starts(const std::string& name, const std::string& p
 inline bool WriteGoodFolder(const std::string& root)
 {
     fixtures::ContentOptions options;
-    options.records = {fixtures::Caption("Programs"), Starts("Alpha", "alpha.sh"), Starts("Beta", "beta.sh x y", "C", "I")};
+    options.records = {fixtures::Caption("Programs"), Starts("Alpha", "alpha.sh"),
+                       Starts("Beta", "beta.sh x y", "C", "I")};
     return fixtures::WriteContentFolder(root, options) && WriteScript(root, "alpha.sh") && WriteScript(root, "beta.sh");
 }
 

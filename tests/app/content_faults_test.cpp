@@ -4,7 +4,6 @@
 // defines for that file and no others, and closes cleanly on Escape.
 #include <gtest/gtest.h>
 
-
 #include <cctype>
 #include <chrono>
 #include <cstdlib>

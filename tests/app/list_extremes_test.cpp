@@ -79,7 +79,9 @@ std::multiset<std::string> Arguments(const std::vector<fixtures::ScreenContent::
 // not got before.
 class StartLog {
 public:
-    explicit StartLog(const Menu& menu) : m_Menu(menu) {}
+    explicit StartLog(const Menu& menu)
+        : m_Menu(menu)
+    {}
 
     // Presses the keys, then Enter.
     std::string After(const std::vector<UINT>& keys)

@@ -33,7 +33,8 @@ std::string IntroVideo()
     return fixtures::CachedVideo(spec);
 }
 
-void PumpUntilStopped(const fixtures::NoticeFrame& frame, std::chrono::milliseconds limit = std::chrono::milliseconds(10000))
+void PumpUntilStopped(const fixtures::NoticeFrame& frame,
+                      std::chrono::milliseconds limit = std::chrono::milliseconds(10000))
 {
     const auto end = Clock::now() + limit;
     while (frame.Count(MCI_MODE_STOP) == 0 && Clock::now() < end)
@@ -45,7 +46,8 @@ struct ControlSpy {
     static inline WNDPROC original = nullptr;
     static inline std::vector<std::pair<UINT, WPARAM>> seen;
 
-    explicit ControlSpy(CMciWnd& wnd) : slot(wnd.GetSuperWndProcAddr())
+    explicit ControlSpy(CMciWnd& wnd)
+        : slot(wnd.GetSuperWndProcAddr())
     {
         original = *slot;
         seen.clear();
@@ -206,7 +208,8 @@ TEST_P(MciWndUnplayableTest, IsLoggedAndEndsTheVideoScreenOnce)
     fixtures::ScratchDir dir;
     const std::string path = dir / "anim.avi";
     if (GetParam().content)
-        fixtures::WriteFile(path, fixtures::Bytes(GetParam().content, GetParam().content + std::strlen(GetParam().content)));
+        fixtures::WriteFile(path,
+                            fixtures::Bytes(GetParam().content, GetParam().content + std::strlen(GetParam().content)));
     const std::string log = dir / "Errors.log";
     char savedLog[sizeof tErrorLog::s_LogPath];
     std::memcpy(savedLog, tErrorLog::s_LogPath, sizeof savedLog);
@@ -246,7 +249,10 @@ TEST_P(MciWndUnplayableTest, IsLoggedAndEndsTheVideoScreenOnce)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, MciWndUnplayableTest,
-                         testing::Values(UnplayableCase{"Missing", nullptr}, UnplayableCase{"NotAVideo", "just text\n"}),
-                         [](const testing::TestParamInfo<UnplayableCase>& info) { return std::string(info.param.name); });
+                         testing::Values(UnplayableCase{"Missing", nullptr},
+                                         UnplayableCase{"NotAVideo", "just text\n"}),
+                         [](const testing::TestParamInfo<UnplayableCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

@@ -184,7 +184,8 @@ TEST(RegistryFaults, ALockHeldByAnotherConnectionDoesNotStopTheProgramNorLoseThe
     const auto start = Clock::now();
     EXPECT_EQ(StartOnce(), 1); // the date cannot be read: counts as no video yet today
     const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
-    std::printf("[          ] a start against a locked registry took %lld ms\n", static_cast<long long>(waited.count()));
+    std::printf("[          ] a start against a locked registry took %lld ms\n",
+                static_cast<long long>(waited.count()));
     EXPECT_EQ(Bytes(registry), before);
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);

@@ -61,9 +61,9 @@ public:
 class InFolder {
 public:
     explicit InFolder(const std::string& folder, const std::string& registry = "")
-        : m_Cwd(folder), m_Registry("VESTIBULE_REGISTRY", registry.empty() ? folder + "/registry.sqlite" : registry)
-    {
-    }
+        : m_Cwd(folder)
+        , m_Registry("VESTIBULE_REGISTRY", registry.empty() ? folder + "/registry.sqlite" : registry)
+    {}
 
 private:
     fixtures::CurrentDirectory m_Cwd;
@@ -93,10 +93,11 @@ inline void PushKey(HWND hwnd, UINT virtualKey) { toolkit::window::PushKey(hwnd,
 class Menu {
 public:
     explicit Menu(const fixtures::ScreenContentSpec& spec = {}, int width = 800, int height = 600)
-        : m_Screen(width, height), m_Runtime("XDG_RUNTIME_DIR", m_State.Path()), m_Content(spec),
-          m_InFolder(m_Content.Root(), m_State / "registry.sqlite")
-    {
-    }
+        : m_Screen(width, height)
+        , m_Runtime("XDG_RUNTIME_DIR", m_State.Path())
+        , m_Content(spec)
+        , m_InFolder(m_Content.Root(), m_State / "registry.sqlite")
+    {}
     ~Menu()
     {
         if (Frame() != nullptr)

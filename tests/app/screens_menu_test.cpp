@@ -31,7 +31,10 @@ fixtures::ScreenContentSpec WithEntries(std::vector<fixtures::ListRecord> record
     return spec;
 }
 
-COLORREF ActionButtonColor(const Menu& menu) { return menu.AreaPixel(ButtonMiddle(kActionCorner).x, ButtonMiddle(kActionCorner).y); }
+COLORREF ActionButtonColor(const Menu& menu)
+{
+    return menu.AreaPixel(ButtonMiddle(kActionCorner).x, ButtonMiddle(kActionCorner).y);
+}
 
 std::string Canonical(const std::string& path) { return std::filesystem::weakly_canonical(path).string(); }
 

@@ -91,11 +91,10 @@ TEST(ScreensPaint, TheVideoScreenShowsItsPictureAroundTheVideoWindow)
     EXPECT_EQ(menu.PixelAt(CPoint(720, 540)), kBlack);
     // The video covers the whole area: the picture under it does not show.
     menu.PumpFor(300ms);
-    EXPECT_EQ(menu.CountInArea(CRect(0, 0, 640, 480),
-                               [](COLORREF c) {
-                                   return c == Color(content::kAnimFill) || c == Color(content::kAnimBorder);
-                               }),
-              0);
+    EXPECT_EQ(
+        menu.CountInArea(CRect(0, 0, 640, 480),
+                         [](COLORREF c) { return c == Color(content::kAnimFill) || c == Color(content::kAnimBorder); }),
+        0);
 }
 
 TEST(ScreensPaint, TheMenuShowsTheSelectedNameInRedItsNeighboursInBlueTheInfoAndTheButtons)

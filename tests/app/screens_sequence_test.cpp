@@ -192,7 +192,8 @@ TEST(ScreensSequence, KeysOnTheVideoAndTheIntroPictureDoNothing)
     EXPECT_EQ(menu.Screen(), 1);
     ASSERT_NE(menu.Frame(), nullptr);
 
-    menu.Frame()->SendMessage(MCIWNDM_NOTIFYMODE, reinterpret_cast<WPARAM>(toolkit::window::FirstChildOf(menu.Frame()->m_hWnd)),
+    menu.Frame()->SendMessage(MCIWNDM_NOTIFYMODE,
+                              reinterpret_cast<WPARAM>(toolkit::window::FirstChildOf(menu.Frame()->m_hWnd)),
                               MCI_MODE_STOP);
     ASSERT_EQ(menu.Screen(), 2);
     for (UINT key : {VK_RETURN, VK_ESCAPE, VK_DOWN, VK_SPACE, UINT{'A'}})

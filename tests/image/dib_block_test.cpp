@@ -108,8 +108,8 @@ struct ColorCountCase {
 TEST(DibColorCount, FollowsTheHeader)
 {
     const ColorCountCase cases[] = {
-        {40, 8, 0, 0, 256}, {40, 8, 16, 0, 16},  {40, 4, 0, 0, 16},  {40, 1, 0, 0, 2},   {40, 24, 0, 0, 0},
-        {40, 24, 5, 0, 5},  {40, 16, 0, 0, 0},   {12, 8, 7, 8, 256}, {12, 8, 7, 4, 16},  {12, 0, 0, 1, 2},
+        {40, 8, 0, 0, 256}, {40, 8, 16, 0, 16},  {40, 4, 0, 0, 16},    {40, 1, 0, 0, 2},  {40, 24, 0, 0, 0},
+        {40, 24, 5, 0, 5},  {40, 16, 0, 0, 0},   {12, 8, 7, 8, 256},   {12, 8, 7, 4, 16}, {12, 0, 0, 1, 2},
         {12, 8, 0, 24, 0},  {108, 8, 16, 24, 0}, {40, 8, 300, 0, 300},
     };
     for (const ColorCountCase& c : cases) {
@@ -119,7 +119,8 @@ TEST(DibColorCount, FollowsTheHeader)
         h.biClrUsed = c.clrUsed;
         // Offset 10 is the high word of biHeight in an info header.
         std::memcpy(reinterpret_cast<BYTE*>(&h) + 10, &c.coreBitCount, 2);
-        EXPECT_EQ(CountDibColors(&h), c.expected) << c.biSize << " " << c.bitCount << " " << c.clrUsed << " " << c.coreBitCount;
+        EXPECT_EQ(CountDibColors(&h), c.expected)
+            << c.biSize << " " << c.bitCount << " " << c.clrUsed << " " << c.coreBitCount;
         EXPECT_EQ(IsInfoHeader(&h), c.biSize == 40 ? TRUE : FALSE);
     }
     EXPECT_EQ(CountDibColors(nullptr), 0);

@@ -22,8 +22,10 @@ void ExpectDrawn(const MemoryDC& target, CRect source, CRect destinationOnSurfac
         for (int x = 0; x < target.Width(); ++x) {
             COLORREF expected = kBackground;
             if (destinationOnSurface.PtInRect(CPoint(x, y))) {
-                const int sx = source.left + (x - destinationOnSurface.left) * source.Width() / destinationOnSurface.Width();
-                const int sy = source.top + (y - destinationOnSurface.top) * source.Height() / destinationOnSurface.Height();
+                const int sx =
+                    source.left + (x - destinationOnSurface.left) * source.Width() / destinationOnSurface.Width();
+                const int sy =
+                    source.top + (y - destinationOnSurface.top) * source.Height() / destinationOnSurface.Height();
                 expected = CoordinateColour(sx, sy);
             }
             ASSERT_EQ(target.At(x, y), expected) << x << "," << y;
@@ -196,8 +198,8 @@ TEST(DibFitted, KeepsTheSourceShapeCentredInTheFrame)
         tDib image;
         image.SetFittedRects(c.source, c.frame);
         EXPECT_EQ(image.GetSrcRect(), c.source);
-        EXPECT_EQ(image.GetDstRect(), c.expected) << c.frame.left << "," << c.frame.top << "," << c.frame.right << ","
-                                                  << c.frame.bottom;
+        EXPECT_EQ(image.GetDstRect(), c.expected)
+            << c.frame.left << "," << c.frame.top << "," << c.frame.right << "," << c.frame.bottom;
     }
 }
 

@@ -58,7 +58,8 @@ TEST(DibPalette, BuildFromSixteenColoursGivesSixteenEntries)
     ASSERT_EQ(entries.size(), 16u);
     const RGBQUAD* table = image.GetColorTable();
     for (int i = 0; i < 16; ++i)
-        EXPECT_TRUE(Same(entries[i], PALETTEENTRY{table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue, PC_NOCOLLAPSE})) << i;
+        EXPECT_TRUE(Same(entries[i], PALETTEENTRY{table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue, PC_NOCOLLAPSE}))
+            << i;
 }
 
 TEST(DibPalette, WithoutColourTableNothingIsMade)
@@ -101,7 +102,8 @@ TEST(DibPalette, UpdateFromChangesOnlyTheFirstEntriesAndKeepsTheHandle)
     ASSERT_EQ(entries.size(), 256u);
     const RGBQUAD* table = image.GetColorTable();
     for (int i = 0; i < 16; ++i)
-        EXPECT_TRUE(Same(entries[i], PALETTEENTRY{table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue, PC_NOCOLLAPSE})) << i;
+        EXPECT_TRUE(Same(entries[i], PALETTEENTRY{table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue, PC_NOCOLLAPSE}))
+            << i;
     for (int i = 16; i < 256; ++i) {
         const BYTE v = static_cast<BYTE>(i);
         ASSERT_TRUE(Same(entries[i], PALETTEENTRY{v, v, v, PC_NOCOLLAPSE})) << i;

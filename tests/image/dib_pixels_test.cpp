@@ -90,7 +90,8 @@ TEST(DibRemap, APaletteLargerThanAByteIsSearchedInItsFirst256Entries)
     tDib image; // grey ramp
     std::vector<PALETTEENTRY> entries(300, PALETTEENTRY{0, 0, 0, 0});
     for (int i = 0; i < 256; ++i)
-        entries[i] = PALETTEENTRY{static_cast<BYTE>(255 - i), static_cast<BYTE>(255 - i), static_cast<BYTE>(255 - i), 0};
+        entries[i] =
+            PALETTEENTRY{static_cast<BYTE>(255 - i), static_cast<BYTE>(255 - i), static_cast<BYTE>(255 - i), 0};
     entries[299] = PALETTEENTRY{16, 16, 16, 0}; // exact, but out of a byte's reach
     CPalette palette;
     MakePalette(palette, entries);
@@ -153,19 +154,20 @@ TEST(DibCopyRect, NeverWritesOrReadsOutsideEitherPicture)
         CRect written; // in target coordinates
     };
     const Case cases[] = {
-        {-2, -1, 4, 3, 0, 0, CRect(0, 0, 2, 2)},      // target rectangle starts left of and above the target
-        {3, 3, 5, 5, 0, 0, CRect(3, 3, 5, 5)},        // runs off the target's right and bottom
-        {0, 0, 4, 4, -3, -2, CRect(3, 2, 4, 4)},      // source starts outside the source
-        {0, 0, 9, 9, 4, 3, CRect(0, 0, 2, 2)},        // runs off the source
-        {10, 0, 2, 2, 0, 0, CRect()},                 // wholly outside the target
-        {0, 0, 2, 2, 0, 40, CRect()},                 // wholly outside the source
-        {0, 0, 0, 5, 0, 0, CRect()},                  // no width
-        {0, 0, 5, -1, 0, 0, CRect()},                 // negative height
-        {INT32_MAX - 1, 0, 5, 5, 0, 0, CRect()},      // far away
+        {-2, -1, 4, 3, 0, 0, CRect(0, 0, 2, 2)}, // target rectangle starts left of and above the target
+        {3, 3, 5, 5, 0, 0, CRect(3, 3, 5, 5)},   // runs off the target's right and bottom
+        {0, 0, 4, 4, -3, -2, CRect(3, 2, 4, 4)}, // source starts outside the source
+        {0, 0, 9, 9, 4, 3, CRect(0, 0, 2, 2)},   // runs off the source
+        {10, 0, 2, 2, 0, 0, CRect()},            // wholly outside the target
+        {0, 0, 2, 2, 0, 40, CRect()},            // wholly outside the source
+        {0, 0, 0, 5, 0, 0, CRect()},             // no width
+        {0, 0, 5, -1, 0, 0, CRect()},            // negative height
+        {INT32_MAX - 1, 0, 5, 5, 0, 0, CRect()}, // far away
         {0, 0, INT32_MAX, INT32_MAX, INT32_MIN, 0, CRect()},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.xt << "," << c.yt << " " << c.w << "x" << c.h << " from " << c.xs << "," << c.ys);
+        SCOPED_TRACE(testing::Message() << c.xt << "," << c.yt << " " << c.w << "x" << c.h << " from " << c.xs << ","
+                                        << c.ys);
         tDib source = Filled(6, 5, 9);
         tDib target = Filled(5, 5, 200);
         const std::vector<BYTE> sourceBefore = BlockOf(source);
@@ -194,7 +196,8 @@ TEST(DibCopyRect, WithinOnePictureOverlappingRectanglesCopyTheOriginalPixels)
             tDib& copy = const_cast<tDib&>(original);
             for (int y = 0; y < 4; ++y)
                 for (int x = 0; x < 4; ++x)
-                    ASSERT_EQ(image.GetPixelIndex(2 + dx + x, 2 + dy + y), copy.GetPixelIndex(2 + x, 2 + y)) << x << "," << y;
+                    ASSERT_EQ(image.GetPixelIndex(2 + dx + x, 2 + dy + y), copy.GetPixelIndex(2 + x, 2 + y))
+                        << x << "," << y;
         }
     }
 }

@@ -167,8 +167,18 @@ std::vector<FailureCase> FailureCases()
          },
          {TraceLine("Failed to read color table")}},
         {"short rows", [](BmpFile& f) { f.truncateTo = f.Build().size() - 1; }, bitsTrace},
-        {"pixel offset past the end", [](BmpFile& f) { f.pixelOffset = 100000; f.truncateTo = 100000; }, bitsTrace},
-        {"tiny file claiming a huge picture", [](BmpFile& f) { f.width = 40000; f.height = 40000; }, bitsTrace},
+        {"pixel offset past the end",
+         [](BmpFile& f) {
+             f.pixelOffset = 100000;
+             f.truncateTo = 100000;
+         },
+         bitsTrace},
+        {"tiny file claiming a huge picture",
+         [](BmpFile& f) {
+             f.width = 40000;
+             f.height = 40000;
+         },
+         bitsTrace},
         {"24 bits, long enough",
          [](BmpFile& f) {
              f.bitCount = 24;
@@ -176,9 +186,22 @@ std::vector<FailureCase> FailureCases()
              f.pixels.resize(f.pixels.size() * 3, 0x11);
          },
          {BoxText("Only 8 bit DIBs are supported")}},
-        {"24 bits, short", [](BmpFile& f) { f.bitCount = 24; f.colors.clear(); f.pixels.resize(8); }, bitsTrace},
-        {"4 bits", [](BmpFile& f) { f.bitCount = 4; f.colors.resize(16); }, {BoxText("Only 8 bit DIBs are supported")}},
-        {"RLE8, long enough", [](BmpFile& f) { f.compression = BI_RLE8; }, {BoxText("Compressed (RLE) DIBs are not supported")}},
+        {"24 bits, short",
+         [](BmpFile& f) {
+             f.bitCount = 24;
+             f.colors.clear();
+             f.pixels.resize(8);
+         },
+         bitsTrace},
+        {"4 bits",
+         [](BmpFile& f) {
+             f.bitCount = 4;
+             f.colors.resize(16);
+         },
+         {BoxText("Only 8 bit DIBs are supported")}},
+        {"RLE8, long enough",
+         [](BmpFile& f) { f.compression = BI_RLE8; },
+         {BoxText("Compressed (RLE) DIBs are not supported")}},
         {"RLE8, shorter than the rows",
          [](BmpFile& f) {
              f.compression = BI_RLE8;
@@ -190,12 +213,32 @@ std::vector<FailureCase> FailureCases()
         {"negative width", [](BmpFile& f) { f.width = -6; }, headerTrace},
         {"height 0", [](BmpFile& f) { f.height = 0; }, headerTrace},
         {"top-down rows", [](BmpFile& f) { f.height = -4; }, headerTrace},
-        {"257 colours", [](BmpFile& f) { f.clrUsed = 257; f.colors.resize(257); }, headerTrace},
+        {"257 colours",
+         [](BmpFile& f) {
+             f.clrUsed = 257;
+             f.colors.resize(257);
+         },
+         headerTrace},
         {"4 billion colours", [](BmpFile& f) { f.clrUsed = 0xFFFFFFFF; }, headerTrace},
-        {"size overflows", [](BmpFile& f) { f.width = 0x10000; f.height = 0x10000; }, headerTrace},
-        {"width near the limit", [](BmpFile& f) { f.width = 0x7FFFFFFF; f.height = 1; }, headerTrace},
+        {"size overflows",
+         [](BmpFile& f) {
+             f.width = 0x10000;
+             f.height = 0x10000;
+         },
+         headerTrace},
+        {"width near the limit",
+         [](BmpFile& f) {
+             f.width = 0x7FFFFFFF;
+             f.height = 1;
+         },
+         headerTrace},
         {"core header", [](BmpFile& f) { f.biSize = 12; }, headerTrace},
-        {"later header", [](BmpFile& f) { f.biSize = 108; f.headerExtra.assign(68, 0); }, headerTrace},
+        {"later header",
+         [](BmpFile& f) {
+             f.biSize = 108;
+             f.headerExtra.assign(68, 0);
+         },
+         headerTrace},
     };
 }
 

@@ -54,7 +54,8 @@ public:
     {
         EXPECT_TRUE(fixtures::WriteBmpFile(m_Path, file.Build()));
     }
-    explicit PictureFile(const fixtures::Bytes& bytes, const std::string& name = "picture.bmp") : m_Path(m_Dir / name)
+    explicit PictureFile(const fixtures::Bytes& bytes, const std::string& name = "picture.bmp")
+        : m_Path(m_Dir / name)
     {
         EXPECT_TRUE(fixtures::WriteBmpFile(m_Path, bytes));
     }

@@ -17,7 +17,8 @@ const CRect kPane(40, 372, 539, 452);
 
 class InfoPaneTest : public ::testing::Test {
 protected:
-    InfoPaneTest() : window(640, 480)
+    InfoPaneTest()
+        : window(640, 480)
     {
         fixtures::WriteBmp8(dir / "infobck.bmp", 499, 80, {{240, 230, 200, 0}}, std::vector<std::uint8_t>(499 * 80, 0));
         CRect rect = kPane;

@@ -41,24 +41,33 @@ std::vector<GrammarCase> GrammarCases()
     return {
         {"one record on one line", "<Name><Folder><Prog.exe><C><R><Spare><Info>\r\n", {kOneRecord}},
         {"a record over three lines with a comment line between fields",
-         "<Name>\r\n<Folder><Prog.exe>\r\nthis line is a comment\r\n<C><R><Spare><Info>\r\n", {kOneRecord}},
-        {"text and '>' between fields are ignored", "<Name> > free words > <Folder><Prog.exe><C><R><Spare><Info>",
+         "<Name>\r\n<Folder><Prog.exe>\r\nthis line is a comment\r\n<C><R><Spare><Info>\r\n",
+         {kOneRecord}},
+        {"text and '>' between fields are ignored",
+         "<Name> > free words > <Folder><Prog.exe><C><R><Spare><Info>",
          {kOneRecord}},
         {"'<' inside a field is plain text", "<A<B><F><P><S><B><X><I>", {{"A<B", "F", "P", "S", "B", "X", "I"}}},
-        {"line breaks inside a field are kept", "<N><F><P><C><R><S><one\r\ntwo\nthree>",
+        {"line breaks inside a field are kept",
+         "<N><F><P><C><R><S><one\r\ntwo\nthree>",
          {{"N", "F", "P", "C", "R", "S", "one\r\ntwo\nthree"}}},
         {"the file ends after the second field", "<Name><Folder>", {{"Name", "Folder", "", "", "", "", ""}}},
         {"the file ends inside the first field", "<Ab", {{"Ab", "", "", "", "", "", ""}}},
         {"the file ends inside the fourth field", "<N><F><P><CC", {{"N", "F", "P", "C", "", "", ""}}},
         {"a file of only the title section", "[Wrenhollow]\r\nTitle=Moon Valley\r\nTitleColorB=300\r\n", {}},
         {"an empty file", "", {}},
-        {"three records on one line and no line feed", "<A><1><a.exe><C><R><><i1><B><2><b.exe><N><I><><i2><C><3><><N><I><><i3>",
-         {{"A", "1", "a.exe", "C", "R", "", "i1"}, {"B", "2", "b.exe", "N", "I", "", "i2"}, {"C", "3", "", "N", "I", "", "i3"}}},
-        {"lines ending in CR alone", "<A><><a><><><><>\r<B><><b><><><><>\r",
+        {"three records on one line and no line feed",
+         "<A><1><a.exe><C><R><><i1><B><2><b.exe><N><I><><i2><C><3><><N><I><><i3>",
+         {{"A", "1", "a.exe", "C", "R", "", "i1"},
+          {"B", "2", "b.exe", "N", "I", "", "i2"},
+          {"C", "3", "", "N", "I", "", "i3"}}},
+        {"lines ending in CR alone",
+         "<A><><a><><><><>\r<B><><b><><><><>\r",
          {{"A", "", "a", "", "", "", ""}, {"B", "", "b", "", "", "", ""}}},
-        {"a '<' in the title section starts a record", "[Wrenhollow]\r\nTitle=a<b\r\n<F><P><C><R><S>",
+        {"a '<' in the title section starts a record",
+         "[Wrenhollow]\r\nTitle=a<b\r\n<F><P><C><R><S>",
          {{"b\r\n<F", "P", "C", "R", "S", "", ""}}},
-        {"text around records", "Intro text\r\n<N><F><P><C><R><S><I>\r\nOutro text\r\n",
+        {"text around records",
+         "Intro text\r\n<N><F><P><C><R><S><I>\r\nOutro text\r\n",
          {{"N", "F", "P", "C", "R", "S", "I"}}},
         {"empty fields", "<><><><><><><>", {{"", "", "", "", "", "", ""}}},
     };
@@ -176,8 +185,8 @@ TEST(ListRecordFile, RecordsHandedOverWhileReadingAreTheRecordsOfTheWholeFile)
     fixtures::ScratchDir dir;
     std::string text;
     for (int i = 0; i < 3000; ++i)
-        text += "<Name " + std::to_string(i) + "><F>\n<P><C><R><S><" + std::string(static_cast<std::size_t>(i % 90), 'i') +
-                ">\r\n";
+        text += "<Name " + std::to_string(i) + "><F>\n<P><C><R><S><" +
+                std::string(static_cast<std::size_t>(i % 90), 'i') + ">\r\n";
     text += "<Last><Fol";
     ASSERT_TRUE(fixtures::WriteTextFile(dir / "list.txt", text));
 

@@ -39,7 +39,9 @@ public:
         list.Load((m_Dir / "list.txt").c_str());
         list.SetActive(TRUE);
     }
-    explicit LoadedList(const std::vector<std::string>& names) : LoadedList(Records(names)) {}
+    explicit LoadedList(const std::vector<std::string>& names)
+        : LoadedList(Records(names))
+    {}
 
     // Runs glide steps until the list rests; the offsets it passed, the start included.
     std::vector<int> GlideOffsets(CDC* dc = nullptr)

@@ -67,8 +67,7 @@ std::string FileText(const char* path)
 TEST(NameListLoad, EntriesKeepFileOrderAndTheirFields)
 {
     LoadedList l({ListRecord{"Run Me", "C:\\Games\\Moon", "moon.exe -full", "c", "r", "spare", "Line one\r\nLine two"},
-                  ListRecord{"Setup", "D:\\Setup", "setup.exe", "N", "I", "", "Installs it"},
-                  Caption("Extras")});
+                  ListRecord{"Setup", "D:\\Setup", "setup.exe", "N", "I", "", "Installs it"}, Caption("Extras")});
     tNameList& list = l.list;
     ASSERT_EQ(list.GetCount(), 3);
     EXPECT_EQ(*list.GetEntry(0), "Run Me");
@@ -116,7 +115,8 @@ TEST(NameListGetters, EachGetterHasItsOwnIndexRule)
 
 TEST(NameListGetters, StartAfterCloseTakesTheLastEntryBeyondTheCountAndTheSelectionBelowZero)
 {
-    LoadedList l({Entry("A", "", "R", "N"), Entry("B", "", "R", "c"), Entry("C", "", "R", "C"), Entry("D", "", "R", "X")});
+    LoadedList l(
+        {Entry("A", "", "R", "N"), Entry("B", "", "R", "c"), Entry("C", "", "R", "C"), Entry("D", "", "R", "X")});
     tNameList& list = l.list;
     list.Select(1);
     EXPECT_TRUE(list.IsStartAfterClose(-1)); // the selection: "c"
@@ -173,8 +173,7 @@ TEST(NameListMends, ARecordWithAnEmptyNameAddsNoEntryAndShiftsNothing)
 TEST(NameListMends, StartModeAndButtonAreTheirRecordsFirstCharacter)
 {
     LoadedList l({ListRecord{"Long", "", "a.exe", "Close", "Run", "", ""},
-                  ListRecord{"Empty", "", "b.exe", "", "", "", ""},
-                  ListRecord{"Next", "", "c.exe", "c", "r", "", ""}});
+                  ListRecord{"Empty", "", "b.exe", "", "", "", ""}, ListRecord{"Next", "", "c.exe", "c", "r", "", ""}});
     tNameList& list = l.list;
     EXPECT_TRUE(list.IsStartAfterClose(0));
     EXPECT_EQ(Button(list, 0), std::string("R\0", 2));

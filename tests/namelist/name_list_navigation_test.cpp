@@ -21,9 +21,15 @@ const std::vector<std::string> kTen{"A0", "A1", "A2", "A3", "A4", "A5", "A6", "A
 std::vector<KeyCase> MoveCases()
 {
     return {
-        {"captions skipped by Down, Up and Home", {"#Cap0", "#Cap1", "Two", "Three"}, 0,
-         {VK_DOWN, VK_UP, VK_HOME, VK_DOWN}, {2, 2, 2, 3}},
-        {"Up and Down step over captions", {"A", "#Cap", "#Cap", "B", "#Cap"}, 0, {VK_DOWN, VK_DOWN, VK_UP, VK_UP},
+        {"captions skipped by Down, Up and Home",
+         {"#Cap0", "#Cap1", "Two", "Three"},
+         0,
+         {VK_DOWN, VK_UP, VK_HOME, VK_DOWN},
+         {2, 2, 2, 3}},
+        {"Up and Down step over captions",
+         {"A", "#Cap", "#Cap", "B", "#Cap"},
+         0,
+         {VK_DOWN, VK_DOWN, VK_UP, VK_UP},
          {3, 3, 0, 0}},
         {"End takes the last selectable entry", {"A", "B", "#Cap"}, 0, {VK_END, VK_END, VK_HOME}, {1, 1, 0}},
         {"page up falls back to the first entry", kTen, 1, {VK_PRIOR}, {0}},
@@ -32,13 +38,25 @@ std::vector<KeyCase> MoveCases()
         {"page down landing on a caption goes on downwards", {"A", "B", "#Cap", "D", "E"}, 0, {VK_NEXT}, {3}},
         {"page up landing on a caption goes on upwards", {"A", "B", "#Cap", "D", "E"}, 4, {VK_PRIOR}, {1}},
         {"page up with only captions above the target falls back to the first selectable",
-         {"#Cap", "#Cap", "C", "D", "E"}, 3, {VK_PRIOR}, {2}},
+         {"#Cap", "#Cap", "C", "D", "E"},
+         3,
+         {VK_PRIOR},
+         {2}},
         {"page down with only captions below the target falls back to the last selectable",
-         {"A", "B", "C", "#Cap", "#Cap"}, 1, {VK_NEXT}, {2}},
-        {"Left, Right, Enter, Escape and other keys do nothing", kTen, 4,
-         {0x25, 0x27, 0x0D, 0x1B, 0x20, 0x61, 0xC1, 0x00}, {4, 4, 4, 4, 4, 4, 4, 4}},
+         {"A", "B", "C", "#Cap", "#Cap"},
+         1,
+         {VK_NEXT},
+         {2}},
+        {"Left, Right, Enter, Escape and other keys do nothing",
+         kTen,
+         4,
+         {0x25, 0x27, 0x0D, 0x1B, 0x20, 0x61, 0xC1, 0x00},
+         {4, 4, 4, 4, 4, 4, 4, 4}},
         {"only the key's low byte counts", kTen, 4, {0x100 | VK_DOWN, 0xFF00 | VK_UP}, {5, 4}},
-        {"a list of only captions moves nowhere", {"#A", "#B"}, 0, {VK_DOWN, VK_END, VK_NEXT, VK_PRIOR, 'A'},
+        {"a list of only captions moves nowhere",
+         {"#A", "#B"},
+         0,
+         {VK_DOWN, VK_END, VK_NEXT, VK_PRIOR, 'A'},
          {0, 0, 0, 0, 0}},
     };
 }
@@ -51,8 +69,11 @@ std::vector<KeyCase> LetterCases()
         {"the selected entry is never tested", abd, 0, {'A'}, {0}},
         {"no match does nothing", abd, 2, {'Z', 'C'}, {2, 2}},
         {"the search wraps to entries before the selection", abd, 3, {'A', 'D'}, {0, 3}},
-        {"0x31 searches the digit 1; 0x61 (numeric pad 1) does nothing", {"Alpha", "1st", "Two", "10 more"}, 0,
-         {0x61, 0x31, 0x31, 0x31}, {0, 1, 3, 1}},
+        {"0x31 searches the digit 1; 0x61 (numeric pad 1) does nothing",
+         {"Alpha", "1st", "Two", "10 more"},
+         0,
+         {0x61, 0x31, 0x31, 0x31},
+         {0, 1, 3, 1}},
         {"captions have no initial", {"Alpha", "#Apples", "Amber"}, 0, {'A', 'A'}, {2, 0}},
         {"a lower-case letter code is not a letter key", abd, 0, {'b'}, {0}},
         {"codes of 128 and above match nothing", {"Alpha", "\xC9t\xE9", "Bravo"}, 0, {0xC9, 0x1C9}, {0, 0}},
@@ -66,7 +87,8 @@ void RunKeys(const KeyCase& c)
     ASSERT_EQ(c.keys.size(), c.after.size()) << c.what;
     for (std::size_t i = 0; i < c.keys.size(); ++i) {
         l.list.OnKeyDown(c.keys[i]);
-        EXPECT_EQ(l.list.GetSelected(), c.after[i]) << c.what << ", key " << i << " (0x" << std::hex << c.keys[i] << ")";
+        EXPECT_EQ(l.list.GetSelected(), c.after[i])
+            << c.what << ", key " << i << " (0x" << std::hex << c.keys[i] << ")";
     }
 }
 

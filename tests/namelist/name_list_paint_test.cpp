@@ -37,7 +37,8 @@ public:
 // application object whose main window is the window.
 class PaintTest : public ::testing::Test {
 protected:
-    PaintTest() : window(640, 480, host = new HostFrame)
+    PaintTest()
+        : window(640, 480, host = new HostFrame)
     {
         app.m_pMainWnd = window.Frame();
         fixtures::WriteBmp8(dir / "main.bmp", 640, 480, {{128, 128, 128, 0}, {0, 0, 0, 0}},
@@ -185,8 +186,8 @@ TEST_F(PaintTest, AtAnInBetweenOffsetRowsSlideAndTurnRedWhereTheyOverlapTheBand)
         }
     // The band (list y 45-89, frame 170-214) shows the lower part of entry 0 and the upper part of
     // entry 1 in red; above and below it the names are blue.
-    EXPECT_GT(Count(kRed, 170, 195), 50);  // entry 0, list y 45-69
-    EXPECT_GT(Count(kRed, 195, 215), 50);  // entry 1, list y 70-89
+    EXPECT_GT(Count(kRed, 170, 195), 50); // entry 0, list y 45-69
+    EXPECT_GT(Count(kRed, 195, 215), 50); // entry 1, list y 70-89
     EXPECT_EQ(Count(kBlue, 170, 215), 0);
     EXPECT_GT(Count(kBlue, 150, 170), 50); // entry 0 above the band
     EXPECT_GT(Count(kBlue, 215, 259), 50); // entry 1 below it

@@ -56,7 +56,10 @@ struct Counts {
 
 class Driver {
 public:
-    Driver(HWND hwnd, unsigned seed) : m_Hwnd(hwnd), m_Random(seed) {}
+    Driver(HWND hwnd, unsigned seed)
+        : m_Hwnd(hwnd)
+        , m_Random(seed)
+    {}
 
     void Key(UINT virtualKey)
     {
@@ -72,9 +75,9 @@ public:
     {
         const int what = Pick(0, 99);
         if (what < 40) {
-            static const UINT kKeys[] = {VK_UP,    VK_DOWN, VK_PRIOR, VK_NEXT, VK_HOME, VK_END,
-                                         VK_LEFT,  VK_RIGHT, VK_SPACE, VK_TAB,  'A',     'B',
-                                         'G',      'P',      'Z',      '1',     VK_F1};
+            static const UINT kKeys[] = {VK_UP,   VK_DOWN,  VK_PRIOR, VK_NEXT, VK_HOME, VK_END,
+                                         VK_LEFT, VK_RIGHT, VK_SPACE, VK_TAB,  'A',     'B',
+                                         'G',     'P',      'Z',      '1',     VK_F1};
             Key(kKeys[Pick(0, static_cast<int>(std::size(kKeys)) - 1)]);
             ++counts.keys;
         } else if (what < 70) {
@@ -134,7 +137,8 @@ int main(int argc, char** argv)
     fixtures::ScratchDir dir;
     fixtures::ContentOptions options;
     for (const char* name : {"Apricot", "Bramble", "Cobalt", "Damson", "Ember", "Fennel", "Garnet"})
-        options.records.push_back({name, "/bin", "true", "N", name[0] % 2 ? "R" : "I", "", std::string("About ") + name});
+        options.records.push_back(
+            {name, "/bin", "true", "N", name[0] % 2 ? "R" : "I", "", std::string("About ") + name});
     options.records.insert(options.records.begin() + 3, fixtures::Caption("More"));
     if (!fixtures::WriteContentFolder(dir.Path(), options)) {
         std::fprintf(stderr, "soak: cannot write the content folder\n");
@@ -176,9 +180,10 @@ int main(int argc, char** argv)
     while (Clock::now() < end) {
         if (rssWarm < 0 && Clock::now() >= warmEnd) {
             rssWarm = ResidentKiB();
-            std::printf("soak: warmed up after %lld s, RSS %ld KiB\n",
-                        static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count()),
-                        rssWarm);
+            std::printf(
+                "soak: warmed up after %lld s, RSS %ld KiB\n",
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count()),
+                rssWarm);
         }
         driver.Step(counts);
         toolkit::window::PumpMessagesFor(8);
@@ -189,9 +194,10 @@ int main(int argc, char** argv)
         if (Clock::now() >= nextReport) {
             const long rss = ResidentKiB();
             rssPeak = std::max(rssPeak, rss);
-            std::printf("soak: %3lld s  events %ld  RSS %ld KiB\n",
-                        static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count()),
-                        counts.Total(), rss);
+            std::printf(
+                "soak: %3lld s  events %ld  RSS %ld KiB\n",
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count()),
+                counts.Total(), rss);
             std::fflush(stdout);
             nextReport += std::chrono::seconds(60);
         }

@@ -76,19 +76,28 @@ TEST_F(WavePlayerLoad, TheSubsetLoadsWithItsSamplesFormatAndHeader)
     const std::vector<Case> cases = {
         {"16-bit mono", fixtures::PcmWav(Format(1, 8000, 16), mono16), mono16, Format(1, 8000, 16).Encode()},
         {"8-bit stereo 22050", fixtures::PcmWav(Format(2, 22050, 8), stereo8), stereo8, Format(2, 22050, 8).Encode()},
-        {"24-bit stereo", fixtures::PcmWav(Format(2, 48000, 24), Filler(60)), Filler(60), Format(2, 48000, 24).Encode()},
+        {"24-bit stereo", fixtures::PcmWav(Format(2, 48000, 24), Filler(60)), Filler(60),
+         Format(2, 48000, 24).Encode()},
         {"32-bit mono", fixtures::PcmWav(Format(1, 44100, 32), Filler(40)), Filler(40), Format(1, 44100, 32).Encode()},
         {"odd data size", fixtures::PcmWav(Format(1, 8000, 8), odd8), odd8, Format(1, 8000, 8).Encode()},
         {"18-byte format block", fixtures::PcmWav(extended, mono16), mono16, extended.Encode()},
         {"odd format block with pad", fixtures::PcmWav(longFmt, mono16), mono16, longFmt.Encode()},
         {"format block of 65535 bytes", fixtures::PcmWav(hugeFmt, mono16), mono16, Format(1, 8000, 16).Encode()},
         {"list chunk between fmt and data",
-         WavBuilder().Fmt(Format(1, 8000, 16)).Chunk("LIST", Bytes{'I', 'N', 'F', 'O', 'I', 'S', 'F', 'T', 1, 0, 0, 0, 'x', 0})
-             .Data(mono16).Build(),
+         WavBuilder()
+             .Fmt(Format(1, 8000, 16))
+             .Chunk("LIST", Bytes{'I', 'N', 'F', 'O', 'I', 'S', 'F', 'T', 1, 0, 0, 0, 'x', 0})
+             .Data(mono16)
+             .Build(),
          mono16, Format(1, 8000, 16).Encode()},
         {"odd chunks before, between and after",
-         WavBuilder().Chunk("JUNK", Filler(3)).Fmt(Format(1, 8000, 16)).Chunk("fact", Filler(5))
-             .Data(mono16).Chunk("cue ", Filler(9)).Build(),
+         WavBuilder()
+             .Chunk("JUNK", Filler(3))
+             .Fmt(Format(1, 8000, 16))
+             .Chunk("fact", Filler(5))
+             .Data(mono16)
+             .Chunk("cue ", Filler(9))
+             .Build(),
          mono16, Format(1, 8000, 16).Encode()},
         {"a second data chunk is never read",
          WavBuilder().Fmt(Format(1, 8000, 16)).Data(mono16).Data(Filler(10)).Build(), mono16,
@@ -121,7 +130,8 @@ TEST_F(WavePlayerLoad, TheSubsetLoadsWithItsSamplesFormatAndHeader)
         const tWaveLoadResult& load = player.GetLastLoad();
         EXPECT_EQ(load.step, tWaveLoadStep::Loaded);
         ASSERT_TRUE(load.formatRead);
-        EXPECT_EQ(fixtures::Bytes(reinterpret_cast<const BYTE*>(&load.format), reinterpret_cast<const BYTE*>(&load.format) + 16),
+        EXPECT_EQ(fixtures::Bytes(reinterpret_cast<const BYTE*>(&load.format),
+                                  reinterpret_cast<const BYTE*>(&load.format) + 16),
                   fixtures::Bytes(c.formatHead.begin(), c.formatHead.begin() + 16));
         EXPECT_TRUE(load.dataFound);
         EXPECT_EQ(load.dataLength, c.samples.size());
@@ -139,7 +149,8 @@ TEST_F(WavePlayerLoad, FilesOutsideTheSubsetFailAndLeaveThePlayerUnloaded)
     extensible.extra = Filler(24, 0);
     WavFormat tooLong = pcm;
     tooLong.extra = Filler(65536 - 16);
-    WavChunk tinyFmt{"fmt ", {1, 0, 1, 0, 0x40, 0x1F, 0, 0}, std::nullopt, true}; // 8 bytes: tag 1, no room for the rest
+    WavChunk tinyFmt{
+        "fmt ", {1, 0, 1, 0, 0x40, 0x1F, 0, 0}, std::nullopt, true}; // 8 bytes: tag 1, no room for the rest
     WavChunk liarData{"data", samples, 0xFFFFFFF0u, true};
     const Bytes good = fixtures::PcmWav(pcm, samples);
 
@@ -153,19 +164,28 @@ TEST_F(WavePlayerLoad, FilesOutsideTheSubsetFailAndLeaveThePlayerUnloaded)
         {"data chunk before fmt", WavBuilder().Data(samples).Fmt(pcm).Build(), {}, tWaveLoadStep::NoDataChunk},
         {"format tag 3 (float)", fixtures::PcmWav(floatFormat, samples), {}, tWaveLoadStep::NotPcm},
         {"format tag 0xFFFE (extensible)", fixtures::PcmWav(extensible, samples), {}, tWaveLoadStep::NotPcm},
-        {"a format the device can't play (3 channels)", fixtures::PcmWav(Format(3, 8000, 16), Filler(60)), {}, tWaveLoadStep::FormatRefused},
+        {"a format the device can't play (3 channels)",
+         fixtures::PcmWav(Format(3, 8000, 16), Filler(60)),
+         {},
+         tWaveLoadStep::FormatRefused},
         {"empty data chunk", fixtures::PcmWav(pcm, {}), {}, tWaveLoadStep::EmptyData},
         {"no data chunk", WavBuilder().Fmt(pcm).Build(), {}, tWaveLoadStep::NoDataChunk},
         {"no fmt chunk", WavBuilder().Data(samples).Build(), {}, tWaveLoadStep::NoFormatChunk},
         {"format block of 65536 bytes", fixtures::PcmWav(tooLong, samples), {}, tWaveLoadStep::BadFormatSize},
-        {"format block too short for the PCM fields", WavBuilder().Chunk(tinyFmt).Data(samples).Build(), {}, tWaveLoadStep::BadFormatSize},
+        {"format block too short for the PCM fields",
+         WavBuilder().Chunk(tinyFmt).Data(samples).Build(),
+         {},
+         tWaveLoadStep::BadFormatSize},
         {"data cut short", good, good.size() - 10, tWaveLoadStep::ShortData},
         {"fmt cut short", good, 12 + 8 + 10, tWaveLoadStep::ShortFormat},
         {"only the RIFF header", good, 12, tWaveLoadStep::NoFormatChunk},
         {"shorter than a chunk header", good, 5, tWaveLoadStep::NoWaveForm},
         {"empty file", good, 0, tWaveLoadStep::NoWaveForm},
         {"data size far beyond the file", WavBuilder().Fmt(pcm).Chunk(liarData).Build(), {}, tWaveLoadStep::ShortData},
-        {"RIFF of another form", WavBuilder().FormType("AVI ").Fmt(pcm).Data(samples).Build(), {}, tWaveLoadStep::NoWaveForm},
+        {"RIFF of another form",
+         WavBuilder().FormType("AVI ").Fmt(pcm).Data(samples).Build(),
+         {},
+         tWaveLoadStep::NoWaveForm},
         {"chunks outside the RIFF chunk",
          [&] {
              Bytes header = WavBuilder().RiffSize(4).Build();
@@ -173,8 +193,12 @@ TEST_F(WavePlayerLoad, FilesOutsideTheSubsetFailAndLeaveThePlayerUnloaded)
              header.insert(header.end(), body.begin() + 12, body.end());
              return header;
          }(),
-         {}, tWaveLoadStep::NoFormatChunk},
-        {"text, not RIFF", Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '\n'}, {}, tWaveLoadStep::NoWaveForm},
+         {},
+         tWaveLoadStep::NoFormatChunk},
+        {"text, not RIFF",
+         Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '\n'},
+         {},
+         tWaveLoadStep::NoWaveForm},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -267,9 +291,11 @@ std::vector<std::pair<std::string, Bytes>> Chunks(const Bytes& file)
     std::size_t at = 12;
     while (at + 8 <= file.size()) {
         const auto begin = file.begin() + static_cast<std::ptrdiff_t>(at);
-        const std::size_t size = file[at + 4] | (file[at + 5] << 8) | (file[at + 6] << 16) | (std::size_t{file[at + 7]} << 24);
+        const std::size_t size =
+            file[at + 4] | (file[at + 5] << 8) | (file[at + 6] << 16) | (std::size_t{file[at + 7]} << 24);
         const std::size_t end = std::min(file.size(), at + 8 + size);
-        chunks.emplace_back(std::string(begin, begin + 4), Bytes(begin + 8, file.begin() + static_cast<std::ptrdiff_t>(end)));
+        chunks.emplace_back(std::string(begin, begin + 4),
+                            Bytes(begin + 8, file.begin() + static_cast<std::ptrdiff_t>(end)));
         at += 8 + size + (size & 1);
     }
     return chunks;
@@ -297,8 +323,8 @@ Bytes Content(const std::vector<std::pair<std::string, Bytes>>& chunks, const st
 TEST_F(WavePlayerLoad, AFileWrittenByFfmpegLoads)
 {
     const std::string path = m_Dir / "ffmpeg.wav";
-    ASSERT_EQ(RunTool({"ffmpeg", "-nostdin", "-loglevel", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=0.1",
-                   "-ac", "2", "-ar", "11025", "-c:a", "pcm_s16le", "-y", path}),
+    ASSERT_EQ(RunTool({"ffmpeg", "-nostdin", "-loglevel", "error", "-f", "lavfi", "-i",
+                       "sine=frequency=440:duration=0.1", "-ac", "2", "-ar", "11025", "-c:a", "pcm_s16le", "-y", path}),
               0);
     // ffmpeg puts a LIST chunk before the data: the case this file is here for.
     const auto chunks = Chunks(fixtures::ReadFile(path));

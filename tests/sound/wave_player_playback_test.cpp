@@ -2,7 +2,6 @@
 // one file per device open, so each test can see what sounded, when it stopped and what followed.
 #include <gtest/gtest.h>
 
-
 #include <filesystem>
 #include <memory>
 #include <thread>
@@ -37,7 +36,8 @@ protected:
     }
     static bool SoundingPastStart(PlayerProbe& player)
     {
-        return fixtures::WaitUntil([&] { return player.GetPositionPercent() > 0 && player.GetPositionPercent() <= 100; });
+        return fixtures::WaitUntil(
+            [&] { return player.GetPositionPercent() > 0 && player.GetPositionPercent() <= 100; });
     }
     // How many bytes of `samples` follow each other from their first sample in `played`, and where.
     static std::pair<std::size_t, std::size_t> PlayedPrefix(const Bytes& played, const Bytes& samples)
@@ -130,7 +130,7 @@ TEST_F(WavePlayerPlayback, StartingASecondPlayerStopsTheFirstAtOnce)
 {
     Bytes first, second;
     PlayerProbe a, b;
-    ASSERT_TRUE(a.Load(Sound("a.wav", 8000, 0x0100, &first).c_str()));  // one second
+    ASSERT_TRUE(a.Load(Sound("a.wav", 8000, 0x0100, &first).c_str())); // one second
     ASSERT_TRUE(b.Load(Sound("b.wav", 800, 0x4000, &second).c_str())); // other values
     m_Capture.UseFile("a.raw");
     a.PlayLooped();

@@ -26,9 +26,15 @@ WAVEFORMATEX Mono8(DWORD rate)
 
 TEST(WaveRateBounds, FormatQueryRefusesRatesBelowOneKilohertz)
 {
-    struct Case { DWORD rate; MMRESULT expected; };
-    for (const Case& c : std::vector<Case>{{1, WAVERR_BADFORMAT}, {8, WAVERR_BADFORMAT}, {999, WAVERR_BADFORMAT},
-                                           {1000, MMSYSERR_NOERROR}, {8000, MMSYSERR_NOERROR}}) {
+    struct Case {
+        DWORD rate;
+        MMRESULT expected;
+    };
+    for (const Case& c : std::vector<Case>{{1, WAVERR_BADFORMAT},
+                                           {8, WAVERR_BADFORMAT},
+                                           {999, WAVERR_BADFORMAT},
+                                           {1000, MMSYSERR_NOERROR},
+                                           {8000, MMSYSERR_NOERROR}}) {
         const WAVEFORMATEX f = Mono8(c.rate);
         EXPECT_EQ(waveOutOpen(nullptr, WAVE_MAPPER, &f, 0, 0, WAVE_FORMAT_QUERY), c.expected) << c.rate;
     }
@@ -43,12 +49,12 @@ TEST(WaveRateBounds, AFileAtEightHertzDoesNotLoadAndOneAtOneKilohertzPlaysAndSto
         format.bitsPerSample = 8;
         format.samplesPerSec = rate;
         const std::string path = dir / ("rate" + std::to_string(rate) + ".wav");
-        ASSERT_TRUE(fixtures::WriteFile(
-            path, fixtures::WavBuilder()
-                      .Fmt(format)
-                      .Chunk("LIST", fixtures::Bytes{'I', 'N', 'F', 'O', 'I', 'N', 'A', 'M', 3, 0, 0, 0, 'a', 'b', 'c', 0})
-                      .Data(fixtures::CountingSamples8(9))
-                      .Build()));
+        ASSERT_TRUE(fixtures::WriteFile(path, fixtures::WavBuilder()
+                                                  .Fmt(format)
+                                                  .Chunk("LIST", fixtures::Bytes{'I', 'N', 'F', 'O', 'I', 'N', 'A', 'M',
+                                                                                 3, 0, 0, 0, 'a', 'b', 'c', 0})
+                                                  .Data(fixtures::CountingSamples8(9))
+                                                  .Build()));
         tWavePlayer player;
         if (rate < 1000) {
             EXPECT_FALSE(player.Load(path.c_str())) << rate;

@@ -10,10 +10,7 @@
 
 namespace {
 
-bool StartsWith(const char* name, const char* prefix)
-{
-    return std::strncmp(name, prefix, std::strlen(prefix)) == 0;
-}
+bool StartsWith(const char* name, const char* prefix) { return std::strncmp(name, prefix, std::strlen(prefix)) == 0; }
 
 TEST(ErrorNameTable, HasItsRowsAndTheEndingPair)
 {
@@ -67,19 +64,18 @@ TEST(ErrorNameTable, FamiliesHaveTheirCounts)
         int expected;
     };
     const Family families[] = {
-        {1, 657, "ERROR_", 559}, {1, 657, "RPC_S_", 80}, {1, 657, "EPT_S_", 4}, {1, 657, "RPC_X_", 14},
-        {658, 676, "E_", 19},
-        {677, 875, "CO_E_", 38}, {677, 875, "CO_S_", 2}, {677, 875, "OLE_E_", 21}, {677, 875, "OLE_S_", 5},
-        {677, 875, "MEM_E_", 3},
-        {876, 891, "DISP_E_", 16}, {892, 916, "TYPE_E_", 25}, {917, 950, "STG_E_", 33}, {951, 985, "RPC_E_", 35},
+        {1, 657, "ERROR_", 559},  {1, 657, "RPC_S_", 80},   {1, 657, "EPT_S_", 4},     {1, 657, "RPC_X_", 14},
+        {658, 676, "E_", 19},     {677, 875, "CO_E_", 38},  {677, 875, "CO_S_", 2},    {677, 875, "OLE_E_", 21},
+        {677, 875, "OLE_S_", 5},  {677, 875, "MEM_E_", 3},  {876, 891, "DISP_E_", 16}, {892, 916, "TYPE_E_", 25},
+        {917, 950, "STG_E_", 33}, {951, 985, "RPC_E_", 35},
     };
     for (const Family& f : families)
         EXPECT_EQ(count(f.first, f.last, f.prefix), f.expected) << f.prefix;
 
     // The other families of the component-object block make up the rest of it.
-    const char* others[] = {"DV_E_", "DRAGDROP_", "CLASSFACTORY_", "CLASS_E_", "MARSHAL_", "DATA_", "VIEW_",
-                            "REGDB_", "CACHE_", "OLEOBJ_", "CLIENTSITE_", "INPLACE_", "ENUM_", "CONVERT10_",
-                            "CLIPBRD_", "MK_", "MEM_E_"};
+    const char* others[] = {"DV_E_", "DRAGDROP_",  "CLASSFACTORY_", "CLASS_E_", "MARSHAL_",    "DATA_",
+                            "VIEW_", "REGDB_",     "CACHE_",        "OLEOBJ_",  "CLIENTSITE_", "INPLACE_",
+                            "ENUM_", "CONVERT10_", "CLIPBRD_",      "MK_",      "MEM_E_"};
     int together = 0;
     for (const char* prefix : others)
         together += count(677, 875, prefix);
@@ -89,10 +85,11 @@ TEST(ErrorNameTable, FamiliesHaveTheirCounts)
 TEST(ErrorNameTable, CommonResultsAppearWithBothValues)
 {
     const char* names[] = {"E_NOTIMPL", "E_OUTOFMEMORY", "E_INVALIDARG", "E_NOINTERFACE", "E_POINTER",
-                           "E_HANDLE", "E_ABORT", "E_FAIL", "E_ACCESSDENIED"};
+                           "E_HANDLE",  "E_ABORT",       "E_FAIL",       "E_ACCESSDENIED"};
     for (std::size_t i = 0; i < 9; ++i) {
         EXPECT_STREQ(g_ErrorNames[658 + i].Name, names[i]);
-        EXPECT_EQ(g_ErrorNames[658 + i].Code & 0xFFFF0000u, i == 1 || i == 2 || i == 5 || i == 8 ? 0x80070000u : 0x80000000u)
+        EXPECT_EQ(g_ErrorNames[658 + i].Code & 0xFFFF0000u,
+                  i == 1 || i == 2 || i == 5 || i == 8 ? 0x80070000u : 0x80000000u)
             << names[i];
         EXPECT_STREQ(g_ErrorNames[667 + i].Name, names[i]);
         EXPECT_EQ(g_ErrorNames[667 + i].Code, 0x80000001u + i) << names[i];

@@ -31,7 +31,9 @@ public:
 void SetRaw(const char* name, DWORD type, const void* bytes, DWORD size)
 {
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, kKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr), ERROR_SUCCESS);
+    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, kKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                             &key, nullptr),
+              ERROR_SUCCESS);
     ASSERT_EQ(RegSetValueEx(key, name, 0, type, static_cast<const BYTE*>(bytes), size), ERROR_SUCCESS);
     RegCloseKey(key);
 }
@@ -58,7 +60,8 @@ TEST_F(RegistryKey, WritingToAMissingKeyCreatesThePathAndTheValue)
     HKEY key = nullptr;
     ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, kKey, 0, KEY_READ, &key), ERROR_SUCCESS);
     DWORD type = 0, value = 0, size = 4;
-    ASSERT_EQ(RegQueryValueEx(key, kIntroYearValue, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size), ERROR_SUCCESS);
+    ASSERT_EQ(RegQueryValueEx(key, kIntroYearValue, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size),
+              ERROR_SUCCESS);
     EXPECT_EQ(type, REG_DWORD);
     EXPECT_EQ(value, 2023u);
     RegCloseKey(key);

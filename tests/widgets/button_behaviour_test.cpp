@@ -43,7 +43,9 @@ struct Row {
 // A click sound that can be watched: a real player on SDL's dummy output, long enough to be sounding.
 class ClickSound {
 public:
-    ClickSound() : m_Driver("SDL_AUDIODRIVER", "dummy"), m_Path(m_Dir / "click.wav")
+    ClickSound()
+        : m_Driver("SDL_AUDIODRIVER", "dummy")
+        , m_Path(m_Dir / "click.wav")
     {
         fixtures::WriteFile(m_Path, fixtures::PcmWav(fixtures::WavFormat{}, fixtures::CountingSamples16(8000)));
         EXPECT_TRUE(m_Player.Load(m_Path.c_str()));
@@ -78,9 +80,7 @@ std::optional<BOOL> Send(RecordingButton<Behaviour>& button, Event event, CPoint
         } else {
             return button.OnLButtonUp(point);
         }
-    case Event::Move:
-        button.OnMouseMove(point);
-        return std::nullopt;
+    case Event::Move: button.OnMouseMove(point); return std::nullopt;
     }
     return std::nullopt;
 }
@@ -207,12 +207,17 @@ TEST(PushButton, Sequences)
     };
     const std::vector<Sequence> sequences = {
         {"press, move out, move back, release: no click",
-         {{Move, kInside, H, {}}, {Down, kInside, P, {}}, {Move, kOutside, N, {}}, {Move, kInside, H, {}},
+         {{Move, kInside, H, {}},
+          {Down, kInside, P, {}},
+          {Move, kOutside, N, {}},
+          {Move, kInside, H, {}},
           {Up, kInside, H, FALSE}}},
-        {"press and release without a move: click",
-         {{Down, kInside, P, {}}, {Up, kInside, H, TRUE}}},
+        {"press and release without a move: click", {{Down, kInside, P, {}}, {Up, kInside, H, TRUE}}},
         {"press, release outside, come back, release: no click",
-         {{Down, kInside, P, {}}, {Up, kOutside, P, FALSE}, {Move, kOutside, N, {}}, {Move, kInside, H, {}},
+         {{Down, kInside, P, {}},
+          {Up, kOutside, P, FALSE},
+          {Move, kOutside, N, {}},
+          {Move, kInside, H, {}},
           {Up, kInside, H, FALSE}}},
         {"press, move within, release: click",
          {{Down, kTopLeft, P, {}}, {Move, kBottomRight, P, {}}, {Up, kBottomRight, H, TRUE}}},

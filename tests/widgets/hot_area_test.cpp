@@ -29,8 +29,8 @@ TEST(HotArea, HitTestTakesLeftAndTopEdgesAndLeavesRightAndBottomOut)
         BOOL inside;
     };
     const Case cases[] = {
-        {{10, 20}, TRUE},  {{109, 69}, TRUE},  {{50, 40}, TRUE},   {{110, 40}, FALSE}, {{50, 70}, FALSE},
-        {{9, 40}, FALSE},  {{50, 19}, FALSE},  {{110, 70}, FALSE}, {{-5, -5}, FALSE},
+        {{10, 20}, TRUE}, {{109, 69}, TRUE}, {{50, 40}, TRUE},   {{110, 40}, FALSE}, {{50, 70}, FALSE},
+        {{9, 40}, FALSE}, {{50, 19}, FALSE}, {{110, 70}, FALSE}, {{-5, -5}, FALSE},
     };
     EXPECT_FALSE(area.HitTest(CPoint(50, 40))) << "a hidden area is never hit";
     area.SetVisible(TRUE);
@@ -48,8 +48,12 @@ TEST(HotArea, DrawStateCallsTheLookOfTheCurrentStateWhenVisible)
         Drawn drawn;
     };
     const Case cases[] = {
-        {STATE_NORMAL, {"normal"}}, {STATE_PRESSED, {"pressed"}}, {STATE_DISABLED, {"disabled"}},
-        {STATE_HOVER, {"hover"}},   {7, {}},                      {-1, {}},
+        {STATE_NORMAL, {"normal"}},
+        {STATE_PRESSED, {"pressed"}},
+        {STATE_DISABLED, {"disabled"}},
+        {STATE_HOVER, {"hover"}},
+        {7, {}},
+        {-1, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);

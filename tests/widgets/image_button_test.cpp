@@ -34,7 +34,8 @@ COLORREF BlankColour(int, int y) { return RGB(16 * y, 16 * y, 16 * y); }
 // A strip of width x height written to a scratch folder.
 class StripFile {
 public:
-    StripFile(int width, int height) : m_Path(m_Dir / "Strip.bmp")
+    StripFile(int width, int height)
+        : m_Path(m_Dir / "Strip.bmp")
     {
         std::vector<std::uint8_t> indices;
         for (int y = 0; y < height; ++y)
@@ -93,8 +94,8 @@ private:
     std::string Describe(int x, int y, COLORREF expected) const
     {
         char text[120];
-        std::snprintf(text, sizeof text, "pixel (%d, %d) is %06X, expected %06X", x, y,
-                      static_cast<unsigned>(At(x, y)), static_cast<unsigned>(expected));
+        std::snprintf(text, sizeof text, "pixel (%d, %d) is %06X, expected %06X", x, y, static_cast<unsigned>(At(x, y)),
+                      static_cast<unsigned>(expected));
         return text;
     }
 
@@ -209,7 +210,8 @@ TEST(ImageButton, AStripThatFailsToLoadLeavesTheBlankPictureAsAFiveBySixteenButt
     Surface surface;
     InspectedButton button;
     LoadPlaceShow(button, missing.c_str(), CPoint(100, 50));
-    EXPECT_EQ(diag.Events(), std::vector<fixtures::DiagEvent>{fixtures::BoxText("Failed to open file " + missing + "\n")});
+    EXPECT_EQ(diag.Events(),
+              std::vector<fixtures::DiagEvent>{fixtures::BoxText("Failed to open file " + missing + "\n")});
     EXPECT_EQ(button.Area(), CRect(100, 50, 105, 66));
 
     button.SetDC(surface.DC());

@@ -33,5 +33,4 @@ private:
 
 // A behaviour joined with the recording look, as a real button joins a behaviour and a look.
 template <class Behaviour>
-class RecordingButton : public Behaviour, public RecordingLook {
-};
+class RecordingButton : public Behaviour, public RecordingLook {};

@@ -49,35 +49,35 @@ void CheckProgram(tCheckedEntry& entry, const tListRecord& record)
     const std::string command = "'" + entry.commandLine + "'";
     if (record.Folder.empty())
         AddProblem(entry.problems, tSeverity::Note, "the Folder is empty, so the command line starts with a backslash",
-                                  "the menu looks for the program from the root folder");
+                   "the menu looks for the program from the root folder");
     if (!entry.programFound) {
         AddProblem(entry.problems, tSeverity::Error,
-             start.failure == WINEXEC_PATH_NOT_FOUND ? "the program's folder of " + command + " does not exist"
-                                                     : "no program of " + command + " exists",
-             StartsNothing(entry));
+                   start.failure == WINEXEC_PATH_NOT_FOUND ? "the program's folder of " + command + " does not exist"
+                                                           : "no program of " + command + " exists",
+                   StartsNothing(entry));
         return;
     }
     if (start.windowsProgram) {
         if (start.wine.empty())
             AddProblem(entry.problems, tSeverity::Error, start.path + " is a Windows program and wine is not installed",
-                                      StartsNothing(entry), "sudo apt-get install wine");
+                       StartsNothing(entry), "sudo apt-get install wine");
         else
             AddProblem(entry.problems, tSeverity::Note, start.path + " is a Windows program",
-                                      "the menu starts it through wine (" + start.wine + ")");
+                       "the menu starts it through wine (" + start.wine + ")");
     } else if (!start.executable) {
         AddProblem(entry.problems, tSeverity::Error, start.path + " is not executable", StartsNothing(entry),
-                                  "chmod +x " + ShellWord(start.path));
+                   "chmod +x " + ShellWord(start.path));
     } else if (!start.native) {
         AddProblem(entry.problems, tSeverity::Error, start.path + " is neither a program nor a script with a '#!' line",
-                                  StartsNothing(entry), "make its first line #!/bin/sh (or the interpreter it needs)");
+                   StartsNothing(entry), "make its first line #!/bin/sh (or the interpreter it needs)");
     }
     if (start.foundOnSearchPath)
         AddProblem(entry.problems, tSeverity::Note, "the command line names no folder",
-                                  "the menu found the program along $PATH: " + start.path);
+                   "the menu found the program along $PATH: " + start.path);
     const std::string shell = ShellCharacters(record.Program);
     if (!shell.empty())
         AddProblem(entry.problems, tSeverity::Warning, "the Program holds characters a shell would read: " + shell,
-                                  "no shell reads the command line: the program gets them as they stand");
+                   "no shell reads the command line: the program gets them as they stand");
 }
 
 } // namespace

@@ -14,15 +14,15 @@
 namespace {
 
 constexpr const char* kUse = "the title settings in section [Wrenhollow] and the records of the menu's list";
-constexpr const char* kFieldNames[tListRecordReader::kFieldCount] = {"Name",      "Folder", "Program", "StartMode",
-                                                                     "Button",    "Spare",  "Info"};
+constexpr const char* kFieldNames[tListRecordReader::kFieldCount] = {"Name",   "Folder", "Program", "StartMode",
+                                                                     "Button", "Spare",  "Info"};
 
 // A title key as written, read with a buffer far larger than the menu's.
 std::string RawValue(const char* key)
 {
     std::vector<char> value(65536);
-    const DWORD n = GetPrivateProfileString(kTitleSection, key, "", value.data(), static_cast<DWORD>(value.size()),
-                                            kListFile);
+    const DWORD n =
+        GetPrivateProfileString(kTitleSection, key, "", value.data(), static_cast<DWORD>(value.size()), kListFile);
     return std::string(value.data(), n);
 }
 
@@ -40,17 +40,16 @@ void CheckNumberKey(tCheckedTitle& title, const char* key, const char* defaultTe
     const std::string raw = RawValue(key);
     if (!raw.empty() && !HasDigit(raw))
         AddProblem(title.problems, tSeverity::Warning, std::string(key) + " is '" + raw + "', which is no number",
-                                  "the menu takes it as 0 (the default when the key is missing is " +
-                                      std::string(defaultText) + ")");
+                   "the menu takes it as 0 (the default when the key is missing is " + std::string(defaultText) + ")");
 }
 
 void CheckColourPart(tCheckedTitle& title, const char* key, long written)
 {
     if (written >= 0 && written <= 255)
         return;
-    AddProblem(title.problems, tSeverity::Warning, std::string(key) + " is " + std::to_string(written) +
-                                                      ", outside 0 to 255",
-                              "the menu keeps its low 8 bits: " + std::to_string(written & 0xFF));
+    AddProblem(title.problems, tSeverity::Warning,
+               std::string(key) + " is " + std::to_string(written) + ", outside 0 to 255",
+               "the menu keeps its low 8 bits: " + std::to_string(written & 0xFF));
 }
 
 void CheckTitle(tCheckReport& report)
@@ -69,18 +68,19 @@ void CheckTitle(tCheckReport& report)
     char keys[8];
     if (report.listRead && GetPrivateProfileString(kTitleSection, nullptr, "", keys, sizeof keys, kListFile) == 0)
         AddProblem(title.problems, tSeverity::Note, "list.txt has no [Wrenhollow] section (or no key in it)",
-                                  "the menu shows the title 'Moonweir' in blue at 24 points");
+                   "the menu shows the title 'Moonweir' in blue at 24 points");
     const std::string rawTitle = RawValue("Title");
     if (rawTitle.size() >= static_cast<std::size_t>(tTitleSettings::kValueSize))
-        AddProblem(title.problems, tSeverity::Warning, "the Title has " + std::to_string(rawTitle.size()) + " characters",
-                                  "the menu shows only the first " + std::to_string(tTitleSettings::kValueSize - 1));
+        AddProblem(title.problems, tSeverity::Warning,
+                   "the Title has " + std::to_string(rawTitle.size()) + " characters",
+                   "the menu shows only the first " + std::to_string(tTitleSettings::kValueSize - 1));
     CheckNumberKey(title, "TitleFontSize", "24");
     if (settings.fontSize == 0)
         AddProblem(title.problems, tSeverity::Warning, "the TitleFontSize is 0",
-                                  "the menu leaves the title's height to the font's default");
+                   "the menu leaves the title's height to the font's default");
     else if (settings.fontSize < 0)
         AddProblem(title.problems, tSeverity::Warning, "the TitleFontSize is negative",
-                                  "the menu takes its size as the height of the whole text cell, which draws it smaller");
+                   "the menu takes its size as the height of the whole text cell, which draws it smaller");
     CheckNumberKey(title, "TitleColorR", "0");
     CheckNumberKey(title, "TitleColorG", "0");
     CheckNumberKey(title, "TitleColorB", "255");
@@ -159,8 +159,9 @@ void CheckList(tCheckReport& report, tCheckCapture& capture)
         const int field = (endState + 1) / 2; // inside field k, or after it (state 2k)
         const bool inside = endState % 2 == 1;
         AddProblem(list.problems, tSeverity::Warning,
-                   "the file ends " + std::string(inside ? "inside" : "after") + " the field " + kFieldNames[field - 1] +
-                       " of record " + std::to_string(records.size()) + ": a '>' or a field is missing",
+                   "the file ends " + std::string(inside ? "inside" : "after") + " the field " +
+                       kFieldNames[field - 1] + " of record " + std::to_string(records.size()) +
+                       ": a '>' or a field is missing",
                    "the menu keeps what the record holds; fields never started stay empty");
     }
     int number = 0;

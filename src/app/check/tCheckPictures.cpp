@@ -34,16 +34,16 @@ const PictureUse kPictures[] = {
      Fit::OwnSize, kAreaWidth, kAreaHeight, "keeps the grey 16 x 16 picture as the background behind the video"},
     {kIntroPicture, "the intro picture, shown after the video", Fit::OwnSize, kAreaWidth, kAreaHeight,
      "keeps the picture it showed before (anim.bmp, or the grey 16 x 16 picture) as the intro picture"},
-    {kMenuPicture, "the main menu's background, behind the title, the list and the buttons", Fit::Stretched,
-     kAreaWidth, kAreaHeight, "keeps the intro picture as the menu's background"},
+    {kMenuPicture, "the main menu's background, behind the title, the list and the buttons", Fit::Stretched, kAreaWidth,
+     kAreaHeight, "keeps the intro picture as the menu's background"},
     {kQuitStrip, "the Quit button: three frames side by side, normal, under the pointer, pressed", Fit::Strip, 0, 0,
      "keeps the grey 16 x 16 picture: a Quit button 5 x 16 pixels small"},
     {kInstallStrip, "the Install button: three frames side by side", Fit::Strip, 0, 0,
      "keeps the grey 16 x 16 picture: an Install button 5 x 16 pixels small"},
     {kRunStrip, "the Run button: three frames side by side", Fit::Strip, 0, 0,
      "keeps the grey 16 x 16 picture: a Run button 5 x 16 pixels small"},
-    {kInfoPanePicture, "the info pane's backdrop, behind an entry's description", Fit::Stretched,
-     kInfoPaneRect.Width(), kInfoPaneRect.Height(), "keeps the grey 16 x 16 picture, stretched over the info pane"},
+    {kInfoPanePicture, "the info pane's backdrop, behind an entry's description", Fit::Stretched, kInfoPaneRect.Width(),
+     kInfoPaneRect.Height(), "keeps the grey 16 x 16 picture, stretched over the info pane"},
 };
 
 std::string Size(long width, long height) { return std::to_string(width) + " x " + std::to_string(height); }
@@ -103,9 +103,11 @@ std::string Cause(const Headers& h, const tCaught& capture, std::string& fix, co
     if (!h.opened)
         return "the file cannot be opened for reading";
     if (capture.Traced("Failed to read file header"))
-        return "the file is too short for a BMP file header (" + Counted(static_cast<long long>(h.length), "byte", "bytes") + ")";
+        return "the file is too short for a BMP file header (" +
+               Counted(static_cast<long long>(h.length), "byte", "bytes") + ")";
     if (!h.read)
-        return "the file is too short for a BMP info header (" + Counted(static_cast<long long>(h.length), "byte", "bytes") + ")";
+        return "the file is too short for a BMP info header (" +
+               Counted(static_cast<long long>(h.length), "byte", "bytes") + ")";
     if (info.biSize != 40) {
         fix = Bmp8Fix(path);
         if (info.biSize == 12)
@@ -114,18 +116,20 @@ std::string Cause(const Headers& h, const tCaught& capture, std::string& fix, co
             return "the picture was saved with a newer BMP header (" + std::to_string(info.biSize) +
                    " bytes); the menu reads only the 40-byte BITMAPINFOHEADER";
         fix.clear();
-        return "not a BMP picture the menu can read: its info header's size field reads " + std::to_string(info.biSize) +
-               ", where the menu needs 40";
+        return "not a BMP picture the menu can read: its info header's size field reads " +
+               std::to_string(info.biSize) + ", where the menu needs 40";
     }
     if (info.biBitCount != 8) {
         fix = Bmp8Fix(path);
-        return "a " + std::to_string(info.biBitCount) + "-bit picture; the menu reads only 8-bit pictures with a colour table";
+        return "a " + std::to_string(info.biBitCount) +
+               "-bit picture; the menu reads only 8-bit pictures with a colour table";
     }
     if (info.biCompression != BI_RGB) {
         fix = Bmp8Fix(path);
-        return info.biCompression == BI_RLE8 ? "the picture is RLE-compressed; the menu reads only uncompressed pictures"
-                                             : "the picture is compressed (type " + std::to_string(info.biCompression) +
-                                                   "); the menu reads only uncompressed pictures";
+        return info.biCompression == BI_RLE8
+                   ? "the picture is RLE-compressed; the menu reads only uncompressed pictures"
+                   : "the picture is compressed (type " + std::to_string(info.biCompression) +
+                         "); the menu reads only uncompressed pictures";
     }
     if (info.biHeight < 0) {
         fix = Bmp8Fix(path);
@@ -134,7 +138,8 @@ std::string Cause(const Headers& h, const tCaught& capture, std::string& fix, co
     if (info.biWidth < 1 || info.biHeight == 0)
         return "the header gives a size of " + Size(info.biWidth, info.biHeight) + ", no picture";
     if (!tDib::IsReadableHeader(info))
-        return "the header claims " + std::to_string(info.biClrUsed) + " colours or a size beyond what a picture can have";
+        return "the header claims " + std::to_string(info.biClrUsed) +
+               " colours or a size beyond what a picture can have";
     if (capture.Traced("Failed to read color table"))
         return "the file ends inside its colour table";
     if (capture.Traced("Failed to read bits")) {
@@ -158,7 +163,8 @@ void Describe(tCheckedFile& f, const BITMAPINFOHEADER& info)
     f.Fact("headerSize", info.biSize, std::to_string(info.biSize) + "-byte header");
     if (info.biCompression != BI_RGB)
         f.Fact("compression", info.biCompression,
-               info.biCompression == BI_RLE8 ? std::string("RLE8") : "compression " + std::to_string(info.biCompression));
+               info.biCompression == BI_RLE8 ? std::string("RLE8")
+                                             : "compression " + std::to_string(info.biCompression));
 }
 
 // Whether the screen draws the picture as it is.
@@ -170,10 +176,11 @@ void CheckSize(tCheckedFile& f, const PictureUse& use, int width, int height)
     case Fit::OwnSize:
         if (width != use.targetWidth || height != use.targetHeight)
             f.Problem(tSeverity::Warning, "the picture is " + size + ", not " + target,
-                      "the menu draws it at " + size + " from the top-left corner of the 640 x 480 area, not stretched to it",
+                      "the menu draws it at " + size +
+                          " from the top-left corner of the 640 x 480 area, not stretched to it",
                       "convert " + ShellWord(f.foundAs) + " -resize '" + std::to_string(use.targetWidth) + "x" +
-                          std::to_string(use.targetHeight) + "!' -colors 256 -type Palette -compress None BMP3:" +
-                          ShellWord(f.foundAs));
+                          std::to_string(use.targetHeight) +
+                          "!' -colors 256 -type Palette -compress None BMP3:" + ShellWord(f.foundAs));
         break;
     case Fit::Stretched:
         if (width != use.targetWidth || height != use.targetHeight)

@@ -17,8 +17,8 @@ struct tCheckProblem {
     std::string fix;     // how to mend it with a common tool; empty when no tool does
 };
 
-inline void AddProblem(std::vector<tCheckProblem>& problems, tSeverity severity, std::string problem,
-                       std::string menu, std::string fix = "")
+inline void AddProblem(std::vector<tCheckProblem>& problems, tSeverity severity, std::string problem, std::string menu,
+                       std::string fix = "")
 {
     problems.push_back({severity, std::move(problem), std::move(menu), std::move(fix)});
 }
@@ -32,12 +32,12 @@ struct tCheckFact {
 };
 
 struct tCheckedFile {
-    std::string name;      // as the menu opens it: "WH_Data\anim.bmp"
-    std::string use;       // what the menu uses it for
+    std::string name; // as the menu opens it: "WH_Data\anim.bmp"
+    std::string use;  // what the menu uses it for
     bool found = false;
-    std::string foundAs;   // the path found, relative to the checked folder ("WH_Data/ANIM.BMP")
+    std::string foundAs; // the path found, relative to the checked folder ("WH_Data/ANIM.BMP")
     bool caseDiffers = false;
-    bool read = false;     // the menu's reader took it
+    bool read = false; // the menu's reader took it
     std::vector<tCheckFact> facts;
     std::vector<tCheckProblem> problems;
 
@@ -55,16 +55,16 @@ struct tCheckedFile {
 struct tCheckedTitle {
     std::string title;
     int fontSize = 24;
-    long red = 0, green = 0, blue = 255;        // as written
+    long red = 0, green = 0, blue = 255;               // as written
     int shownRed = 0, shownGreen = 0, shownBlue = 255; // after the low-8-bit rule
     std::vector<tCheckProblem> problems;
 };
 
 // One record of list.txt that makes an entry of the menu's list.
 struct tCheckedEntry {
-    int record = 0;        // 1 for the file's first record
+    int record = 0; // 1 for the file's first record
     std::string name;
-    bool caption = false;  // no Program: shown, never selected
+    bool caption = false; // no Program: shown, never selected
     bool startAfterClose = false;
     bool runButton = false; // Run shown while selected; else Install
     std::string commandLine;

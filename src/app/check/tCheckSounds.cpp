@@ -80,8 +80,7 @@ void CheckSound(tCheckReport& report, tCheckCapture& capture, const SoundUse& us
     const std::string path = f.foundAs;
     switch (load.step) {
     case tWaveLoadStep::Loaded:
-    case tWaveLoadStep::NotTried:
-        break;
+    case tWaveLoadStep::NotTried: break;
     case tWaveLoadStep::NameTooLong:
     case tWaveLoadStep::CannotOpen:
         if (f.foundAs.empty())
@@ -94,12 +93,12 @@ void CheckSound(tCheckReport& report, tCheckCapture& capture, const SoundUse& us
     case tWaveLoadStep::NoWaveForm:
         f.Problem(tSeverity::Error, "not a WAV file: no RIFF chunk of form WAVE", silent);
         break;
-    case tWaveLoadStep::NoFormatChunk:
-        f.Problem(tSeverity::Error, "the WAV file has no \"fmt \" chunk", silent);
-        break;
+    case tWaveLoadStep::NoFormatChunk: f.Problem(tSeverity::Error, "the WAV file has no \"fmt \" chunk", silent); break;
     case tWaveLoadStep::BadFormatSize:
-        f.Problem(tSeverity::Error, "the \"fmt \" chunk is " + Counted(load.formatSize, "byte", "bytes") +
-                                        " long; a format needs 16 bytes and less than 65,536", silent);
+        f.Problem(tSeverity::Error,
+                  "the \"fmt \" chunk is " + Counted(load.formatSize, "byte", "bytes") +
+                      " long; a format needs 16 bytes and less than 65,536",
+                  silent);
         break;
     case tWaveLoadStep::ShortFormat:
         f.Problem(tSeverity::Error, "the file ends inside its \"fmt \" chunk", silent);
@@ -121,12 +120,11 @@ void CheckSound(tCheckReport& report, tCheckCapture& capture, const SoundUse& us
     case tWaveLoadStep::NoDataChunk:
         f.Problem(tSeverity::Error, "the WAV file has no \"data\" chunk after its \"fmt \" chunk", silent);
         break;
-    case tWaveLoadStep::EmptyData:
-        f.Problem(tSeverity::Error, "the \"data\" chunk is empty: no sound", silent);
-        break;
+    case tWaveLoadStep::EmptyData: f.Problem(tSeverity::Error, "the \"data\" chunk is empty: no sound", silent); break;
     case tWaveLoadStep::ShortData:
         f.Problem(tSeverity::Error,
-                  "the file ends inside its \"data\" chunk (" + Counted(load.dataLength, "byte", "bytes") + " announced)",
+                  "the file ends inside its \"data\" chunk (" + Counted(load.dataLength, "byte", "bytes") +
+                      " announced)",
                   silent);
         break;
     case tWaveLoadStep::OutOfMemory:

@@ -77,8 +77,8 @@ void Entries(std::string& out, const tCheckReport& report)
             Problems(out, e.problems, "     ");
             continue;
         }
-        out += std::string("  (") + (e.startAfterClose ? "starts after the menu has closed" : "starts at once") +
-               ", " + (e.runButton ? "Run button" : "Install button") + ")\n";
+        out += std::string("  (") + (e.startAfterClose ? "starts after the menu has closed" : "starts at once") + ", " +
+               (e.runButton ? "Run button" : "Install button") + ")\n";
         out += "     command line: " + e.commandLine + "\n";
         if (e.programFound) {
             out += "     program: " + e.programPath + " (" + e.programKind + ")";

@@ -48,9 +48,10 @@ void Describe(tCheckedFile& f, const toolkit::media::VideoFacts& facts)
     if (facts.soundCodec.empty()) {
         f.Fact("sound", "no sound track");
     } else {
-        f.Fact("sound", "sound " + facts.soundCodec + (facts.soundPlays ? ", " + std::to_string(facts.soundRate) + " Hz, " +
-                                                                  Counted(facts.soundChannels, "channel", "channels")
-                                                            : ""));
+        f.Fact("sound", "sound " + facts.soundCodec +
+                            (facts.soundPlays ? ", " + std::to_string(facts.soundRate) + " Hz, " +
+                                                    Counted(facts.soundChannels, "channel", "channels")
+                                              : ""));
     }
 }
 
@@ -82,7 +83,8 @@ void CheckVideo(tCheckReport& report, tCheckCapture& capture)
         f.Problem(tSeverity::Error, "the video module cannot play it: " + error, kSkipped, ReencodeFix(f.foundAs));
     } else {
         if (facts.width != kAreaWidth || facts.height != kAreaHeight)
-            f.Problem(tSeverity::Note, "the video is " + std::to_string(facts.width) + " x " + std::to_string(facts.height),
+            f.Problem(tSeverity::Note,
+                      "the video is " + std::to_string(facts.width) + " x " + std::to_string(facts.height),
                       "the menu scales it to fill the 640 x 480 area");
         if (!facts.soundCodec.empty() && !facts.soundPlays)
             f.Problem(tSeverity::Warning, "the video's sound track (" + facts.soundCodec + ") cannot be played",

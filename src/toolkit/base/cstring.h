@@ -9,10 +9,18 @@
 class CString {
 public:
     CString() = default;
-    CString(const char* s) : m_Text(s ? s : "") {}
-    CString(const char* s, int length) : m_Text(s ? std::string(s, static_cast<size_t>(length)) : std::string()) {}
-    CString(const std::string& s) : m_Text(s) {}
-    CString(char c, int repeat = 1) : m_Text(static_cast<size_t>(repeat), c) {}
+    CString(const char* s)
+        : m_Text(s ? s : "")
+    {}
+    CString(const char* s, int length)
+        : m_Text(s ? std::string(s, static_cast<size_t>(length)) : std::string())
+    {}
+    CString(const std::string& s)
+        : m_Text(s)
+    {}
+    CString(char c, int repeat = 1)
+        : m_Text(static_cast<size_t>(repeat), c)
+    {}
 
     int GetLength() const { return static_cast<int>(m_Text.size()); }
     BOOL IsEmpty() const { return m_Text.empty() ? TRUE : FALSE; }
@@ -23,10 +31,27 @@ public:
     operator const char*() const { return m_Text.c_str(); }
     const std::string& str() const { return m_Text; }
 
-    CString& operator=(const char* s) { m_Text = s ? s : ""; return *this; }
-    CString& operator+=(const CString& s) { m_Text += s.m_Text; return *this; }
-    CString& operator+=(const char* s) { if (s) m_Text += s; return *this; }
-    CString& operator+=(char c) { m_Text += c; return *this; }
+    CString& operator=(const char* s)
+    {
+        m_Text = s ? s : "";
+        return *this;
+    }
+    CString& operator+=(const CString& s)
+    {
+        m_Text += s.m_Text;
+        return *this;
+    }
+    CString& operator+=(const char* s)
+    {
+        if (s)
+            m_Text += s;
+        return *this;
+    }
+    CString& operator+=(char c)
+    {
+        m_Text += c;
+        return *this;
+    }
     friend CString operator+(const CString& a, const CString& b) { return CString(a.m_Text + b.m_Text); }
     friend CString operator+(const CString& a, const char* b) { return CString(a.m_Text + (b ? b : "")); }
     friend CString operator+(const char* a, const CString& b) { return CString((a ? a : "") + b.m_Text); }

@@ -6,7 +6,9 @@
 class CTime {
 public:
     CTime() = default;
-    explicit CTime(std::time_t t) : m_Time(t) {}
+    explicit CTime(std::time_t t)
+        : m_Time(t)
+    {}
     static CTime GetCurrentTime() { return CTime(std::time(nullptr)); }
 
     int GetYear() const { return Local().tm_year + 1900; }

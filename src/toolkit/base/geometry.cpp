@@ -31,8 +31,7 @@ BOOL CRect::UnionRect(const RECT& a, const RECT& b)
         *this = a;
         return TRUE;
     }
-    SetRect(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom));
+    SetRect(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom));
     return TRUE;
 }
 

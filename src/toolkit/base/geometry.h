@@ -24,37 +24,73 @@ using LPPOINT = POINT*;
 
 class CSize : public SIZE {
 public:
-    CSize() : SIZE{0, 0} {}
-    CSize(int cx_, int cy_) : SIZE{cx_, cy_} {}
+    CSize()
+        : SIZE{0, 0}
+    {}
+    CSize(int cx_, int cy_)
+        : SIZE{cx_, cy_}
+    {}
     bool operator==(const CSize& o) const { return cx == o.cx && cy == o.cy; }
     bool operator!=(const CSize& o) const { return !(*this == o); }
 };
 
 class CPoint : public POINT {
 public:
-    CPoint() : POINT{0, 0} {}
-    CPoint(int x_, int y_) : POINT{x_, y_} {}
-    CPoint(const POINT& p) : POINT(p) {}
+    CPoint()
+        : POINT{0, 0}
+    {}
+    CPoint(int x_, int y_)
+        : POINT{x_, y_}
+    {}
+    CPoint(const POINT& p)
+        : POINT(p)
+    {}
     // A point packed as x in the low 16 bits and y in the high 16 bits, both signed.
-    explicit CPoint(LPARAM packed) : POINT{GET_X_LPARAM(packed), GET_Y_LPARAM(packed)} {}
+    explicit CPoint(LPARAM packed)
+        : POINT{GET_X_LPARAM(packed), GET_Y_LPARAM(packed)}
+    {}
 
-    void Offset(int dx, int dy) { x += dx; y += dy; }
+    void Offset(int dx, int dy)
+    {
+        x += dx;
+        y += dy;
+    }
     bool operator==(const CPoint& o) const { return x == o.x && y == o.y; }
     bool operator!=(const CPoint& o) const { return !(*this == o); }
     CPoint operator+(const CPoint& o) const { return {x + o.x, y + o.y}; }
     CPoint operator-(const CPoint& o) const { return {x - o.x, y - o.y}; }
     CPoint operator-() const { return {-x, -y}; }
-    CPoint& operator+=(const CPoint& o) { x += o.x; y += o.y; return *this; }
-    CPoint& operator-=(const CPoint& o) { x -= o.x; y -= o.y; return *this; }
+    CPoint& operator+=(const CPoint& o)
+    {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    CPoint& operator-=(const CPoint& o)
+    {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
 };
 
 class CRect : public RECT {
 public:
-    CRect() : RECT{0, 0, 0, 0} {}
-    CRect(int l, int t, int r, int b) : RECT{l, t, r, b} {}
-    CRect(const RECT& r) : RECT(r) {}
-    CRect(const RECT* r) : RECT(*r) {}
-    CRect(CPoint topLeft, CSize size) : RECT{topLeft.x, topLeft.y, topLeft.x + size.cx, topLeft.y + size.cy} {}
+    CRect()
+        : RECT{0, 0, 0, 0}
+    {}
+    CRect(int l, int t, int r, int b)
+        : RECT{l, t, r, b}
+    {}
+    CRect(const RECT& r)
+        : RECT(r)
+    {}
+    CRect(const RECT* r)
+        : RECT(*r)
+    {}
+    CRect(CPoint topLeft, CSize size)
+        : RECT{topLeft.x, topLeft.y, topLeft.x + size.cx, topLeft.y + size.cy}
+    {}
 
     int Width() const { return right - left; }
     int Height() const { return bottom - top; }
@@ -65,15 +101,30 @@ public:
     BOOL IsRectEmpty() const { return (right <= left || bottom <= top) ? TRUE : FALSE; }
     BOOL IsRectNull() const { return (left == 0 && top == 0 && right == 0 && bottom == 0) ? TRUE : FALSE; }
     // left <= x < right and top <= y < bottom.
-    BOOL PtInRect(POINT p) const
+    BOOL PtInRect(POINT p) const { return (p.x >= left && p.x < right && p.y >= top && p.y < bottom) ? TRUE : FALSE; }
+    void SetRect(int l, int t, int r, int b)
     {
-        return (p.x >= left && p.x < right && p.y >= top && p.y < bottom) ? TRUE : FALSE;
+        left = l;
+        top = t;
+        right = r;
+        bottom = b;
     }
-    void SetRect(int l, int t, int r, int b) { left = l; top = t; right = r; bottom = b; }
     void SetRectEmpty() { SetRect(0, 0, 0, 0); }
-    void OffsetRect(int dx, int dy) { left += dx; right += dx; top += dy; bottom += dy; }
+    void OffsetRect(int dx, int dy)
+    {
+        left += dx;
+        right += dx;
+        top += dy;
+        bottom += dy;
+    }
     void OffsetRect(POINT p) { OffsetRect(p.x, p.y); }
-    void InflateRect(int dx, int dy) { left -= dx; right += dx; top -= dy; bottom += dy; }
+    void InflateRect(int dx, int dy)
+    {
+        left -= dx;
+        right += dx;
+        top -= dy;
+        bottom += dy;
+    }
     // Intersection; an empty result is (0, 0, 0, 0) and returns FALSE.
     BOOL IntersectRect(const RECT& a, const RECT& b);
     // Smallest rectangle holding both; empty inputs are ignored.

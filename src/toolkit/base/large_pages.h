@@ -17,7 +17,8 @@ struct LargePageAllocator {
     using value_type = T;
     LargePageAllocator() = default;
     template <typename U>
-    LargePageAllocator(const LargePageAllocator<U>&) noexcept {}
+    LargePageAllocator(const LargePageAllocator<U>&) noexcept
+    {}
     T* allocate(std::size_t n)
     {
         if (n > static_cast<std::size_t>(-1) / sizeof(T))
@@ -28,7 +29,10 @@ struct LargePageAllocator {
     }
     void deallocate(T* p, std::size_t n) noexcept { FreeLarge(p, n * sizeof(T)); }
     template <typename U>
-    bool operator==(const LargePageAllocator<U>&) const noexcept { return true; }
+    bool operator==(const LargePageAllocator<U>&) const noexcept
+    {
+        return true;
+    }
 };
 
 } // namespace toolkit::base

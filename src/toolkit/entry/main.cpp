@@ -42,8 +42,9 @@ int main(int argc, char** argv)
     const std::string& dir = checkDirGiven ? request.options.checkDir : request.options.contentDir;
     if (!dir.empty() && chdir(dir.c_str()) != 0) {
         const char* option = checkDirGiven ? "--check" : "--content";
-        std::fputs(LaunchProblem({std::string(option) + ": cannot enter '" + dir + "': " + std::strerror(errno)}).c_str(),
-                   stderr);
+        std::fputs(
+            LaunchProblem({std::string(option) + ": cannot enter '" + dir + "': " + std::strerror(errno)}).c_str(),
+            stderr);
         return kBadCommandLine;
     }
 

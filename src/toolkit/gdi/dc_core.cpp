@@ -39,7 +39,9 @@ int RegionType(const Region& r)
 
 } // namespace
 
-CDC::CDC() : m_pBrush(&StockBrush(WHITE_BRUSH)) {}
+CDC::CDC()
+    : m_pBrush(&StockBrush(WHITE_BRUSH))
+{}
 
 CDC::~CDC() = default;
 
@@ -309,7 +311,8 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSource, 
     std::vector<Pixel> copy;
     if (from == m_Target) {
         // The same surface: read everything before writing.
-        copy.assign(from->Row(0), from->Row(0) + static_cast<size_t>(from->Width()) * static_cast<size_t>(from->Height()));
+        copy.assign(from->Row(0),
+                    from->Row(0) + static_cast<size_t>(from->Width()) * static_cast<size_t>(from->Height()));
     }
     const Region clipRegion = EffectiveClip();
     for (const CRect& clip : clipRegion.Rects()) {
@@ -317,8 +320,9 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSource, 
         if (!part.IntersectRect(limit, clip))
             continue;
         for (int row = part.top; row < part.bottom; ++row) {
-            const Pixel* in = copy.empty() ? from->Row(row + dy) + part.left + dx
-                                           : copy.data() + static_cast<size_t>(row + dy) * from->Width() + part.left + dx;
+            const Pixel* in = copy.empty()
+                                  ? from->Row(row + dy) + part.left + dx
+                                  : copy.data() + static_cast<size_t>(row + dy) * from->Width() + part.left + dx;
             std::memcpy(m_Target->Row(row) + part.left, in, sizeof(Pixel) * static_cast<size_t>(part.Width()));
         }
         m_Target->MarkChanged(part);

@@ -10,11 +10,11 @@
 constexpr int LF_FACESIZE = 32;
 
 struct LOGFONT {
-    LONG lfHeight;      // < 0: character (em) height in pixels; > 0: cell height; 0: a default
-    LONG lfWidth;       // average character width; 0 keeps the face's proportions (other values too)
-    LONG lfEscapement;  // not supported: text is always horizontal
+    LONG lfHeight;     // < 0: character (em) height in pixels; > 0: cell height; 0: a default
+    LONG lfWidth;      // average character width; 0 keeps the face's proportions (other values too)
+    LONG lfEscapement; // not supported: text is always horizontal
     LONG lfOrientation;
-    LONG lfWeight;      // 0 or 400 normal, 700 bold
+    LONG lfWeight; // 0 or 400 normal, 700 bold
     BYTE lfItalic;
     BYTE lfUnderline;
     BYTE lfStrikeOut;
@@ -42,10 +42,10 @@ constexpr BYTE FF_DONTCARE = 0;
 
 // The metrics of the selected font, in pixels.
 struct TEXTMETRIC {
-    LONG tmHeight;           // ascent + descent: the distance between lines
+    LONG tmHeight; // ascent + descent: the distance between lines
     LONG tmAscent;
     LONG tmDescent;
-    LONG tmInternalLeading;  // tmHeight minus the em height
+    LONG tmInternalLeading; // tmHeight minus the em height
     LONG tmExternalLeading;
     LONG tmAveCharWidth;
     LONG tmMaxCharWidth;
@@ -63,9 +63,9 @@ public:
 
     // FALSE when a font was already made, or no face at all can be found on the system.
     BOOL CreateFontIndirect(const LOGFONT* logFont);
-    BOOL CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
-                    BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision,
-                    BYTE quality, BYTE pitchAndFamily, LPCSTR faceName);
+    BOOL CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic, BYTE underline,
+                    BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision, BYTE quality,
+                    BYTE pitchAndFamily, LPCSTR faceName);
     BOOL CreatePointFont(int pointSizeTenths, LPCSTR faceName, CDC* dc = nullptr);
     BOOL DeleteObject() override;
     int GetLogFont(LOGFONT* logFont) const;

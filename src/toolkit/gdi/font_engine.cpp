@@ -170,7 +170,7 @@ private:
         }
 
         FontMetrics& m = instance->m_Metrics;
-        double scale;  // pixels per font unit
+        double scale; // pixels per font unit
         if (height < 0) {
             // Character height: the em is |height| pixels.
             scale = -height / unitsPerEm;

@@ -26,9 +26,9 @@ constexpr int kLargestPixelHeight = 16384;
 // Where one glyph's coverage lies, relative to the pen on the baseline, and how far it moves the
 // pen: known without rendering the glyph.
 struct GlyphBox {
-    int advance = 0;  // whole pixels, as hinted
-    int left = 0;     // from the pen to the coverage's left edge
-    int top = 0;      // from the baseline up to the coverage's top row
+    int advance = 0; // whole pixels, as hinted
+    int left = 0;    // from the pen to the coverage's left edge
+    int top = 0;     // from the baseline up to the coverage's top row
     int width = 0;
     int rows = 0;
 };
@@ -81,7 +81,7 @@ private:
     std::shared_ptr<const GlyphCoverage> RenderWhole(unsigned char ansi);
     bool RenderPart(unsigned char ansi, const CRect& part, std::vector<std::uint8_t>& scratch);
 
-    void* m_Face = nullptr;  // FT_Face
+    void* m_Face = nullptr; // FT_Face
     std::string m_File;
     bool m_Embolden = false;
     FontMetrics m_Metrics;

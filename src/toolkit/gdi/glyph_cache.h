@@ -22,7 +22,9 @@ struct GlyphCoverage {
 
 class GlyphCache {
 public:
-    explicit GlyphCache(std::size_t budgetBytes) : m_Budget(budgetBytes) {}
+    explicit GlyphCache(std::size_t budgetBytes)
+        : m_Budget(budgetBytes)
+    {}
     GlyphCache(const GlyphCache&) = delete;
     GlyphCache& operator=(const GlyphCache&) = delete;
 

@@ -22,7 +22,11 @@ struct Axis {
     bool mirrored;
 
     Axis(std::int64_t dStart, std::int64_t dExtent, std::int64_t sStart, std::int64_t sExtent)
-        : destStart(dStart), destExtent(dExtent), srcStart(sStart), srcExtent(sExtent), mirrored(false)
+        : destStart(dStart)
+        , destExtent(dExtent)
+        , srcStart(sStart)
+        , srcExtent(sExtent)
+        , mirrored(false)
     {
         if (destExtent < 0) {
             destStart += destExtent;
@@ -44,10 +48,7 @@ struct Axis {
     }
 };
 
-std::int64_t ClampToInt(std::int64_t v)
-{
-    return std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX);
-}
+std::int64_t ClampToInt(std::int64_t v) { return std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX); }
 
 bool IsDrawableHeader(const BITMAPINFOHEADER& h)
 {

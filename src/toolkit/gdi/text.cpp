@@ -56,8 +56,8 @@ void BlitGlyph(Surface& surface, FontInstance& font, unsigned char code, int x, 
     if (!part.IntersectRect(box, clip))
         return;
     CoverageView coverage;
-    if (!font.CoverageOf(code, CRect(part.left - box.left, part.top - box.top, part.right - box.left,
-                                     part.bottom - box.top),
+    if (!font.CoverageOf(code,
+                         CRect(part.left - box.left, part.top - box.top, part.right - box.left, part.bottom - box.top),
                          scratch, coverage))
         return;
     for (int y = part.top; y < part.bottom; ++y) {

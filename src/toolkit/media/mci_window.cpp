@@ -34,7 +34,7 @@ struct VideoControl {
     HWND hwnd = nullptr;
     HWND parent = nullptr;
     DWORD style = 0;
-    MCIDEVICEID device = 0;      // nonzero while a file is open
+    MCIDEVICEID device = 0; // nonzero while a file is open
     // The video module, held while a file is open: it goes after the file and the player.
     std::shared_ptr<const VideoModule> module;
     std::unique_ptr<OpenedVideo> file; // until the first play hands it to the player
@@ -133,7 +133,7 @@ MCIERROR Play(VideoControl& control)
         // The player's thread only posts: the control's own thread takes the picture and the end.
         const HWND hwnd = control.hwnd;
         control.player = control.file->Play([hwnd] { PostMessage(hwnd, kPictureDueMessage, 0, 0); },
-                                             [hwnd] { PostMessage(hwnd, kPlayedToEndMessage, 0, 0); });
+                                            [hwnd] { PostMessage(hwnd, kPlayedToEndMessage, 0, 0); });
         control.file.reset();
         if (!control.player)
             return MCIERR_DEVICE_NOT_READY;
@@ -178,7 +178,9 @@ void Paint(VideoControl& control)
                 for (int x = r.left; x < r.right; ++x) {
                     const int px = x - offset.x;
                     const bool inside = havePicture && px >= 0 && py >= 0 && px < width && py < height;
-                    row[x] = inside ? control.scratch[static_cast<size_t>(py) * static_cast<size_t>(width) + static_cast<size_t>(px)] : 0;
+                    row[x] = inside ? control.scratch[static_cast<size_t>(py) * static_cast<size_t>(width) +
+                                                      static_cast<size_t>(px)]
+                                    : 0;
                 }
             }
             dc->MarkChanged(r);
@@ -204,8 +206,7 @@ LRESULT VideoControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     if (!control)
         return DefWindowProc(hwnd, message, wParam, lParam);
     switch (message) {
-    case WM_ERASEBKGND:
-        return 1; // the paint covers the whole client area
+    case WM_ERASEBKGND: return 1; // the paint covers the whole client area
     case WM_PAINT:
         if (control->player && !(control->style & MCIWNDF_NOAUTOSIZEMOVIE)) {
             RECT client{};
@@ -214,9 +215,7 @@ LRESULT VideoControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         }
         Paint(*control);
         return 0;
-    case kPictureDueMessage:
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
+    case kPictureDueMessage: InvalidateRect(hwnd, nullptr, FALSE); return 0;
     case kPlayedToEndMessage: {
         if (!control->player)
             return 0; // closed meanwhile
@@ -236,30 +235,22 @@ LRESULT VideoControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         // The control's own report of an error: the debug output, never a box that waits for the user.
         TRACE("Video error %u: %s\n", static_cast<unsigned>(lParam), control->errorText.c_str());
         return 0;
-    case MCIWNDM_GETDEVICEID:
-        return static_cast<LRESULT>(control->device);
-    case MCIWNDM_GETMODE:
-        return control->mode;
-    case MCIWNDM_GETERROR:
-        return CopyErrorText(*control, wParam, lParam);
+    case MCIWNDM_GETDEVICEID: return static_cast<LRESULT>(control->device);
+    case MCIWNDM_GETMODE: return control->mode;
+    case MCIWNDM_GETERROR: return CopyErrorText(*control, wParam, lParam);
     case MCIWNDM_SETPALETTE:
         // The display is true colour: the palette is kept but maps nothing.
         control->palette = reinterpret_cast<HPALETTE>(wParam);
         return 0;
-    case MCI_PLAY:
-        return static_cast<LRESULT>(Play(*control));
+    case MCI_PLAY: return static_cast<LRESULT>(Play(*control));
     case MCI_STOP:
         if (control->player && control->player->IsPlaying()) {
             control->player->Stop();
             NotifyModeNow(*control, MCI_MODE_STOP);
         }
         return 0;
-    case MCI_CLOSE:
-        CloseDevice(*control);
-        return 0;
-    case WM_DESTROY:
-        CloseDevice(*control);
-        return 0;
+    case MCI_CLOSE: CloseDevice(*control); return 0;
+    case WM_DESTROY: CloseDevice(*control); return 0;
     case WM_NCDESTROY:
         CloseDevice(*control);
         Controls().erase(hwnd);
@@ -332,15 +323,13 @@ MCIERROR mciSendCommand(MCIDEVICEID device, UINT message, DWORD_PTR flags, DWORD
         return MCIERR_INVALID_DEVICE_ID;
     VideoControl& control = *it->second;
     switch (message) {
-    case MCI_CLOSE:
-        return CloseDevice(control);
+    case MCI_CLOSE: return CloseDevice(control);
     case MCI_STOP:
         if (control.player && control.player->IsPlaying()) {
             control.player->Stop();
             control.mode = MCI_MODE_STOP;
         }
         return 0;
-    default:
-        return MCIERR_UNSUPPORTED_FUNCTION;
+    default: return MCIERR_UNSUPPORTED_FUNCTION;
     }
 }

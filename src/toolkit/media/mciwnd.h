@@ -23,12 +23,12 @@ constexpr DWORD MCIWNDF_NOMENU = 0x0008;           // no pop-up menu
 constexpr DWORD MCIWNDF_SHOWNAME = 0x0010;
 constexpr DWORD MCIWNDF_SHOWPOS = 0x0020;
 constexpr DWORD MCIWNDF_SHOWMODE = 0x0040;
-constexpr DWORD MCIWNDF_NOTIFYMODE = 0x0100;       // the parent is told of every change of mode
+constexpr DWORD MCIWNDF_NOTIFYMODE = 0x0100; // the parent is told of every change of mode
 constexpr DWORD MCIWNDF_NOTIFYPOS = 0x0200;
 constexpr DWORD MCIWNDF_NOTIFYSIZE = 0x0400;
 constexpr DWORD MCIWNDF_NOTIFYMEDIA = 0x0880;
-constexpr DWORD MCIWNDF_NOTIFYERROR = 0x1000;      // the parent is told of errors
-constexpr DWORD MCIWNDF_NOERRORDLG = 0x4000;       // errors are not reported by the control itself
+constexpr DWORD MCIWNDF_NOTIFYERROR = 0x1000; // the parent is told of errors
+constexpr DWORD MCIWNDF_NOERRORDLG = 0x4000;  // errors are not reported by the control itself
 
 // Media-control commands the control takes as window messages.
 constexpr UINT MCI_OPEN = 0x0803;

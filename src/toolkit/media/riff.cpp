@@ -30,10 +30,7 @@ bool SeekTo(std::FILE* stream, std::uint64_t offset)
 }
 
 // The offset just past a chunk's content and its pad byte.
-std::uint64_t EndOfChunk(std::uint64_t dataOffset, DWORD size)
-{
-    return dataOffset + size + (size & 1u);
-}
+std::uint64_t EndOfChunk(std::uint64_t dataOffset, DWORD size) { return dataOffset + size + (size & 1u); }
 
 bool IsContainer(FOURCC id) { return id == FOURCC_RIFF || id == FOURCC_LIST; }
 

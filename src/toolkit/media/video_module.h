@@ -50,13 +50,13 @@ struct VideoFacts {
     std::string codec; // the picture's codec, by FFmpeg's short name ("msvideo1", "cinepak")
     int width = 0;
     int height = 0;
-    double frameRate = 0.0; // pictures a second; 0 when the file gives none
-    double duration = 0.0;  // seconds; 0 when the file gives none
-    bool pictureDecoded = false; // at least one picture came out of the decoder
-    int pictures = 0;            // pictures decoded from the whole file
+    double frameRate = 0.0;          // pictures a second; 0 when the file gives none
+    double duration = 0.0;           // seconds; 0 when the file gives none
+    bool pictureDecoded = false;     // at least one picture came out of the decoder
+    int pictures = 0;                // pictures decoded from the whole file
     long long announcedPictures = 0; // pictures the file's header announces; 0 when it doesn't say
-    int damagedPackets = 0;      // packets the decoders refused (playing goes on without them)
-    std::string readError;       // a read error that ends the file early; empty at its normal end
+    int damagedPackets = 0;          // packets the decoders refused (playing goes on without them)
+    std::string readError;           // a read error that ends the file early; empty at its normal end
     // The sound track: its codec (empty: none), and whether it plays (a decoder and a sane rate).
     std::string soundCodec;
     bool soundPlays = false;

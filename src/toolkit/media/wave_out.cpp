@@ -10,14 +10,14 @@
 struct HWAVEOUT__ {
     toolkit::platform::AudioDevice device;
     std::uint8_t silence = 0;
-    int sourceSampleBytes = 0;   // bytes of one sample in the caller's buffer
-    int deviceSampleBytes = 0;   // bytes of one sample handed to the device (24-bit samples become 32-bit)
+    int sourceSampleBytes = 0; // bytes of one sample in the caller's buffer
+    int deviceSampleBytes = 0; // bytes of one sample handed to the device (24-bit samples become 32-bit)
     int channels = 0;
 
     // Guarded by the device lock.
     WAVEHDR* queued = nullptr;
     const unsigned char* data = nullptr;
-    DWORD playableLength = 0;    // whole frames only
+    DWORD playableLength = 0; // whole frames only
     DWORD offset = 0;
     std::uint64_t passesLeft = 0; // plays of the whole buffer still due, this one included
 
@@ -52,12 +52,9 @@ toolkit::platform::SampleFormat DeviceFormat(WORD bitsPerSample)
 {
     using toolkit::platform::SampleFormat;
     switch (bitsPerSample) {
-    case 8:
-        return SampleFormat::Unsigned8; // 8-bit PCM is unsigned
-    case 16:
-        return SampleFormat::Signed16;
-    default:
-        return SampleFormat::Signed32; // 24-bit samples are widened to 32 bits on the way out
+    case 8: return SampleFormat::Unsigned8; // 8-bit PCM is unsigned
+    case 16: return SampleFormat::Signed16;
+    default: return SampleFormat::Signed32; // 24-bit samples are widened to 32 bits on the way out
     }
 }
 
@@ -136,8 +133,8 @@ void FillAudio(void* userdata, std::uint8_t* stream, int length)
 
 } // namespace
 
-MMRESULT waveOutOpen(LPHWAVEOUT device, UINT deviceId, LPCWAVEFORMATEX format, DWORD_PTR callback,
-                     DWORD_PTR instance, DWORD flags)
+MMRESULT waveOutOpen(LPHWAVEOUT device, UINT deviceId, LPCWAVEFORMATEX format, DWORD_PTR callback, DWORD_PTR instance,
+                     DWORD flags)
 {
     const bool query = (flags & WAVE_FORMAT_QUERY) != 0;
     if ((flags & ~WAVE_FORMAT_QUERY) != CALLBACK_NULL) {
@@ -211,7 +208,8 @@ MMRESULT waveOutPrepareHeader(HWAVEOUT device, LPWAVEHDR header, UINT headerSize
     if (device == nullptr) {
         return MMSYSERR_INVALHANDLE;
     }
-    if (header == nullptr || headerSize < sizeof(WAVEHDR) || (header->lpData == nullptr && header->dwBufferLength > 0)) {
+    if (header == nullptr || headerSize < sizeof(WAVEHDR) ||
+        (header->lpData == nullptr && header->dwBufferLength > 0)) {
         return MMSYSERR_INVALPARAM;
     }
     header->dwFlags.fetch_or(WHDR_PREPARED);

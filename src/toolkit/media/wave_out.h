@@ -105,8 +105,8 @@ constexpr MMRESULT WAVERR_UNPREPARED = WAVERR_BASE + 2;
 // only answers whether the format can be played and opens nothing (device may then be null). Only
 // CALLBACK_NULL is supported. Formats: PCM, 8/16/24/32 bits, 1 or 2 channels, 1 Hz .. 384 kHz, with a
 // consistent block alignment. MMSYSERR_NODRIVER when no audio output can be started.
-MMRESULT waveOutOpen(LPHWAVEOUT device, UINT deviceId, LPCWAVEFORMATEX format, DWORD_PTR callback,
-                     DWORD_PTR instance, DWORD flags);
+MMRESULT waveOutOpen(LPHWAVEOUT device, UINT deviceId, LPCWAVEFORMATEX format, DWORD_PTR callback, DWORD_PTR instance,
+                     DWORD flags);
 // Closes the device; WAVERR_STILLPLAYING while a buffer is queued (reset first).
 MMRESULT waveOutClose(HWAVEOUT device);
 MMRESULT waveOutPrepareHeader(HWAVEOUT device, LPWAVEHDR header, UINT headerSize);

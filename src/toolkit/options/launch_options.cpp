@@ -65,7 +65,10 @@ const std::vector<Option<LaunchOptions>>& LaunchOptionTable()
          "or 'auto': the largest whole factor that fits the screen (the default)",
          Scale},
         {0, "window", Takes::Nothing, "", "run in a movable window of the picture's size, not full screen",
-         [](LaunchOptions& o, auto) { o.windowed = true; return std::string(); }},
+         [](LaunchOptions& o, auto) {
+             o.windowed = true;
+             return std::string();
+         }},
         {0, "check", Takes::OptionalValue, "DIR",
          "check the content folder WH_Data in DIR (default: the current\n"
          "directory, or the one given with -C) as the menu would load it,\n"
@@ -73,11 +76,20 @@ const std::vector<Option<LaunchOptions>>& LaunchOptionTable()
          "without an error, 1 when something would fail",
          Check},
         {0, "json", Takes::Nothing, "", "with --check: write the report as JSON",
-         [](LaunchOptions& o, auto) { o.json = true; return std::string(); }},
+         [](LaunchOptions& o, auto) {
+             o.json = true;
+             return std::string();
+         }},
         {0, "help", Takes::Nothing, "", "show this help and end",
-         [](LaunchOptions& o, auto) { o.help = true; return std::string(); }},
+         [](LaunchOptions& o, auto) {
+             o.help = true;
+             return std::string();
+         }},
         {0, "version", Takes::Nothing, "", "show the version and end",
-         [](LaunchOptions& o, auto) { o.version = true; return std::string(); }},
+         [](LaunchOptions& o, auto) {
+             o.version = true;
+             return std::string();
+         }},
     };
     return table;
 }

@@ -28,12 +28,14 @@ ParseError Parse(const std::vector<OptionView>& table, const std::vector<std::st
                 name = name.substr(0, equals);
                 attached = true;
             }
-            const auto found = std::find_if(table.begin(), table.end(), [&](const OptionView& o) { return o.longName == name; });
+            const auto found =
+                std::find_if(table.begin(), table.end(), [&](const OptionView& o) { return o.longName == name; });
             if (found == table.end())
                 return {"unknown option " + Quoted(std::string("--").append(name))};
             index = static_cast<std::size_t>(found - table.begin());
         } else if (arg.size() >= 2 && arg[0] == '-' && arg[1] != '-') {
-            const auto found = std::find_if(table.begin(), table.end(), [&](const OptionView& o) { return o.shortName == arg[1]; });
+            const auto found =
+                std::find_if(table.begin(), table.end(), [&](const OptionView& o) { return o.shortName == arg[1]; });
             if (found == table.end())
                 return {"unknown option " + Quoted(arg.substr(0, 2))};
             index = static_cast<std::size_t>(found - table.begin());

@@ -18,7 +18,7 @@ enum class Takes { Nothing, Value, OptionalValue };
 // when it takes it, else the problem ("must be a whole number from 1 to 8").
 template <typename Settings>
 struct Option {
-    char shortName = 0; // 0: none
+    char shortName = 0;        // 0: none
     std::string_view longName; // without the dashes
     Takes takes = Takes::Nothing;
     std::string_view valueName; // "DIR", shown in the help

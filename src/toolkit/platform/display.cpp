@@ -10,8 +10,7 @@ CRect Display::ScreenBounds()
     return CRect(0, 0, size.cx, size.cy);
 }
 
-void Display::Present(NativeWindow window, const std::uint32_t* pixels, int width, int height,
-                      const CRect& changed)
+void Display::Present(NativeWindow window, const std::uint32_t* pixels, int width, int height, const CRect& changed)
 {
     PixelTarget target;
     if (!LockPixels(window, &target))

@@ -82,8 +82,7 @@ public:
 
     // Shows the `changed` part of a width x height picture (0x00RRGGBB, rows of `width`) in the
     // window, at the same place: copied into the window's pixels, then shown.
-    virtual void Present(NativeWindow window, const std::uint32_t* pixels, int width, int height,
-                         const CRect& changed);
+    virtual void Present(NativeWindow window, const std::uint32_t* pixels, int width, int height, const CRect& changed);
     // The window's own pixels, to be written in place; false when it has none. They stay valid
     // until ShowPixels or the next call of any other function of the display.
     virtual bool LockPixels(NativeWindow window, PixelTarget* target) = 0;

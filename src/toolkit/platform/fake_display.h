@@ -23,7 +23,9 @@ public:
         std::vector<std::uint32_t> pixels; // what was presented, rows of rect.Width()
     };
 
-    explicit FakeDisplay(CSize screen = CSize(1024, 768)) : m_Screen(screen) {}
+    explicit FakeDisplay(CSize screen = CSize(1024, 768))
+        : m_Screen(screen)
+    {}
 
     bool Start() override;
     bool IsStarted() const override { return m_Started; }
@@ -50,8 +52,16 @@ public:
     void PlaceScreen(CPoint origin) { m_Origin = origin; }
     // From now on Start (a display that cannot be opened) or CreateTopLevel (a window that
     // cannot be made) fails, with `reason` as the display's words.
-    void RefuseStart(const std::string& reason) { m_RefuseStart = true; m_Refusal = reason; }
-    void RefuseWindows(const std::string& reason) { m_RefuseWindows = true; m_Refusal = reason; }
+    void RefuseStart(const std::string& reason)
+    {
+        m_RefuseStart = true;
+        m_Refusal = reason;
+    }
+    void RefuseWindows(const std::string& reason)
+    {
+        m_RefuseWindows = true;
+        m_Refusal = reason;
+    }
 
     // What the window system made; null for a window that is not (or no longer) there.
     const Window* Find(NativeWindow window) const;

@@ -13,7 +13,10 @@ namespace toolkit::platform {
 
 class ScaledDisplay final : public Display {
 public:
-    ScaledDisplay(Display& real, const ScaleRequest& request) : m_Real(real), m_Request(request) {}
+    ScaledDisplay(Display& real, const ScaleRequest& request)
+        : m_Real(real)
+        , m_Request(request)
+    {}
 
     // The scale in use (worked out from the real screen on first need).
     ScreenScale Scale();

@@ -12,10 +12,7 @@ namespace {
 int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 // The largest size not above `available` that has the parity of `content`.
-int SameParity(int available, int content)
-{
-    return ((available - content) % 2 == 0) ? available : available - 1;
-}
+int SameParity(int available, int content) { return ((available - content) % 2 == 0) ? available : available - 1; }
 
 template <int F>
 void ExpandRow(const std::uint32_t* source, int count, std::uint32_t* target)
@@ -57,7 +54,9 @@ int FittingFactor(CSize content, CSize screen)
     return std::max(1, std::min(screen.cx / content.cx, screen.cy / content.cy));
 }
 
-ScreenScale::ScreenScale(const ScaleRequest& request, CSize screen) : m_Screen(screen), m_Logical(screen)
+ScreenScale::ScreenScale(const ScaleRequest& request, CSize screen)
+    : m_Screen(screen)
+    , m_Logical(screen)
 {
     const bool known = screen.cx > 0 && screen.cy > 0;
     const bool hasContent = request.content.cx > 0 && request.content.cy > 0;
@@ -109,8 +108,8 @@ CPoint ScreenScale::ToPhysical(const ScaledWindow& window, CPoint logical) const
     return CPoint(window.inset.x + m_Factor * logical.x, window.inset.y + m_Factor * logical.y);
 }
 
-CRect ScaleRect(const std::uint32_t* pixels, int width, int height, const CRect& changed, int factor,
-                CPoint inset, const PixelTarget& target)
+CRect ScaleRect(const std::uint32_t* pixels, int width, int height, const CRect& changed, int factor, CPoint inset,
+                const PixelTarget& target)
 {
     const int f = std::max(factor, 1);
     CRect c;

@@ -68,7 +68,7 @@ struct PixelTarget {
 // Copies the `changed` part of a width x height picture into `target` enlarged `factor` times, its
 // (0, 0) at `inset`; where `changed` reaches an edge of the picture, the target's margin beyond
 // that edge is painted black. Returns the target rectangle written (clipped to the target).
-CRect ScaleRect(const std::uint32_t* pixels, int width, int height, const CRect& changed, int factor,
-                CPoint inset, const PixelTarget& target);
+CRect ScaleRect(const std::uint32_t* pixels, int width, int height, const CRect& changed, int factor, CPoint inset,
+                const PixelTarget& target);
 
 } // namespace toolkit::platform

@@ -39,7 +39,7 @@ public:
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); // the window system handles the end signals
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");      // the window system handles the end signals
         SDL_SetHint(SDL_HINT_VIDEODRIVER, kDesktopDrivers); // SDL_VIDEODRIVER, when set, wins
         SurviveX11ErrorsFromTheStart();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -247,9 +247,7 @@ private:
     {
         Event out;
         switch (e.type) {
-        case SDL_QUIT:
-            out.kind = EventKind::Quit;
-            break;
+        case SDL_QUIT: out.kind = EventKind::Quit; break;
         case SDL_WINDOWEVENT:
             out.window = e.window.windowID;
             switch (e.window.event) {
@@ -293,8 +291,7 @@ private:
             out.scanCode = e.key.keysym.scancode;
             out.repeat = e.key.repeat != 0;
             break;
-        default:
-            break;
+        default: break;
         }
         return out;
     }

@@ -33,12 +33,11 @@ std::string Latin1ToUtf8(const unsigned char* text, unsigned long length)
 class TitleReader {
 public:
     explicit TitleReader(Display* display)
-        : m_Display(display),
-          m_NetWmName(XInternAtom(display, "_NET_WM_NAME", False)),
-          m_Utf8String(XInternAtom(display, "UTF8_STRING", False)),
-          m_ClientList(XInternAtom(display, "_NET_CLIENT_LIST", False))
-    {
-    }
+        : m_Display(display)
+        , m_NetWmName(XInternAtom(display, "_NET_WM_NAME", False))
+        , m_Utf8String(XInternAtom(display, "UTF8_STRING", False))
+        , m_ClientList(XInternAtom(display, "_NET_CLIENT_LIST", False))
+    {}
 
     bool HasTitle(Window window, const std::string& title) const
     {
@@ -89,8 +88,8 @@ private:
         unsigned long length = 0, after = 0;
         unsigned char* data = nullptr;
         std::optional<std::string> name;
-        if (XGetWindowProperty(m_Display, window, m_NetWmName, 0, 1 << 16, False, m_Utf8String, &type, &format,
-                               &length, &after, &data) == Success &&
+        if (XGetWindowProperty(m_Display, window, m_NetWmName, 0, 1 << 16, False, m_Utf8String, &type, &format, &length,
+                               &after, &data) == Success &&
             data != nullptr && type == m_Utf8String && format == 8)
             name = std::string(reinterpret_cast<const char*>(data), length);
         if (data != nullptr)

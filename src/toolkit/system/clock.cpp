@@ -41,8 +41,7 @@ void AdvanceTestClockTo(ClockTime time)
         return;
     ClockTime::rep current = g_ManualNow.load(std::memory_order_acquire);
     const ClockTime::rep wanted = time.time_since_epoch().count();
-    while (wanted > current && !g_ManualNow.compare_exchange_weak(current, wanted, std::memory_order_acq_rel)) {
-    }
+    while (wanted > current && !g_ManualNow.compare_exchange_weak(current, wanted, std::memory_order_acq_rel)) {}
 }
 
 } // namespace toolkit::system

@@ -123,10 +123,12 @@ bool RunCapturingOutput(const std::string& program, const std::vector<std::strin
 } // namespace
 
 CFileDialog::CFileDialog(BOOL openFileDialog, LPCSTR defaultExt, LPCSTR fileName, DWORD flags, LPCSTR filter, CWnd*)
-    : m_Open(openFileDialog != FALSE), m_DefaultExt(defaultExt), m_InitialName(fileName), m_Flags(flags),
-      m_Filter(filter)
-{
-}
+    : m_Open(openFileDialog != FALSE)
+    , m_DefaultExt(defaultExt)
+    , m_InitialName(fileName)
+    , m_Flags(flags)
+    , m_Filter(filter)
+{}
 
 std::vector<std::string> CFileDialog::ZenityArguments() const
 {

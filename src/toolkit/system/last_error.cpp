@@ -7,15 +7,9 @@ thread_local DWORD t_LastError = 0;
 
 } // namespace
 
-DWORD GetLastError()
-{
-    return t_LastError;
-}
+DWORD GetLastError() { return t_LastError; }
 
-void SetLastError(DWORD code)
-{
-    t_LastError = code;
-}
+void SetLastError(DWORD code) { t_LastError = code; }
 
 namespace toolkit::system {
 

@@ -23,18 +23,14 @@ constexpr UINT kStarted = 33;
 UINT CodeForErrno(int error)
 {
     switch (error) {
-    case ENOENT:
-        return WINEXEC_FILE_NOT_FOUND;
-    case ENOTDIR:
-        return WINEXEC_PATH_NOT_FOUND;
+    case ENOENT: return WINEXEC_FILE_NOT_FOUND;
+    case ENOTDIR: return WINEXEC_PATH_NOT_FOUND;
     case ENOMEM:
     case EAGAIN:
     case E2BIG:
     case EMFILE:
-    case ENFILE:
-        return WINEXEC_OUT_OF_RESOURCES;
-    default:
-        return WINEXEC_BAD_FORMAT;
+    case ENFILE: return WINEXEC_OUT_OF_RESOURCES;
+    default: return WINEXEC_BAD_FORMAT;
     }
 }
 
@@ -42,8 +38,7 @@ UINT CodeForErrno(int error)
 void* ReapChild(void* argument)
 {
     const pid_t pid = static_cast<pid_t>(reinterpret_cast<std::intptr_t>(argument));
-    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {}
     return nullptr;
 }
 

@@ -165,7 +165,12 @@ FileHead ReadFileHead(const std::string& path)
     close(fd);
     if (got >= 2 && head[0] == '#' && head[1] == '!')
         return FileHead::Script;
-    return got == 4 && std::memcmp(head, "\x7f" "ELF", 4) == 0 ? FileHead::Elf : FileHead::Other;
+    return got == 4 && std::memcmp(head,
+                                   "\x7f"
+                                   "ELF",
+                                   4) == 0
+               ? FileHead::Elf
+               : FileHead::Other;
 }
 
 } // namespace

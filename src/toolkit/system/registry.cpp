@@ -121,8 +121,8 @@ LONG WithKey(HKEY key, REGSAM needed, Action action)
 {
     if (RootName(key) != nullptr) {
         HKEY rootHandle = nullptr;
-        if (const LONG opened = OpenKey(key, "", REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
-                                        (needed & KEY_SET_VALUE) != 0, &rootHandle, nullptr);
+        if (const LONG opened = OpenKey(key, "", REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, (needed & KEY_SET_VALUE) != 0,
+                                        &rootHandle, nullptr);
             opened != ERROR_SUCCESS)
             return opened;
         const LONG result = action(rootHandle);
@@ -146,8 +146,8 @@ LONG RegCreateKeyEx(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR keyClass, DWO
 
 LONG RegOpenKeyEx(HKEY key, LPCSTR subKey, DWORD options, REGSAM access, PHKEY result)
 {
-    return Result(OpenKey(key, subKey == nullptr ? "" : subKey, REG_OPTION_NON_VOLATILE, access, false, result,
-                          nullptr));
+    return Result(
+        OpenKey(key, subKey == nullptr ? "" : subKey, REG_OPTION_NON_VOLATILE, access, false, result, nullptr));
 }
 
 LONG RegQueryValueEx(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD dataSize)

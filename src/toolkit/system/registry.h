@@ -52,8 +52,8 @@ constexpr DWORD REG_OPENED_EXISTING_KEY = 2;
 // backslashes and must not start with one; an empty subKey opens key itself. The handle goes to
 // *result (null on failure) and must be closed with RegCloseKey. keyClass and security are ignored.
 // ERROR_SUCCESS or the reason of the failure.
-LONG RegCreateKeyEx(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR keyClass, DWORD options,
-                    REGSAM access, const void* security, PHKEY result, LPDWORD disposition);
+LONG RegCreateKeyEx(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR keyClass, DWORD options, REGSAM access,
+                    const void* security, PHKEY result, LPDWORD disposition);
 
 // Opens an existing key; ERROR_FILE_NOT_FOUND when it (or the database) does not exist.
 LONG RegOpenKeyEx(HKEY key, LPCSTR subKey, DWORD options, REGSAM access, PHKEY result);
@@ -62,13 +62,11 @@ LONG RegOpenKeyEx(HKEY key, LPCSTR subKey, DWORD options, REGSAM access, PHKEY r
 // and size are told. With data, *dataSize is the buffer's size: a value that does not fit gives
 // ERROR_MORE_DATA, leaves data untouched and tells the size needed in *dataSize. A missing value
 // gives ERROR_FILE_NOT_FOUND. type may be null.
-LONG RegQueryValueEx(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD type, LPBYTE data,
-                     LPDWORD dataSize);
+LONG RegQueryValueEx(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD dataSize);
 
 // Stores dataSize bytes of data as the value valueName with the given type, replacing an earlier
 // value of that name (whose spelling is kept).
-LONG RegSetValueEx(HKEY key, LPCSTR valueName, DWORD reserved, DWORD type, const BYTE* data,
-                   DWORD dataSize);
+LONG RegSetValueEx(HKEY key, LPCSTR valueName, DWORD reserved, DWORD type, const BYTE* data, DWORD dataSize);
 
 // Closes a handle from RegCreateKeyEx or RegOpenKeyEx. Roots need no closing (ERROR_SUCCESS).
 LONG RegCloseKey(HKEY key);

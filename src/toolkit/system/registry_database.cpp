@@ -134,7 +134,7 @@ LONG Database::EnsureSchema(bool create)
         int applicationId = 0;
         int objects = 0;
         if (const LONG result = QueryInts("SELECT (SELECT application_id FROM pragma_application_id),"
-                                             " (SELECT count(*) FROM sqlite_master)",
+                                          " (SELECT count(*) FROM sqlite_master)",
                                           {&applicationId, &objects});
             result != ERROR_SUCCESS)
             return result;
@@ -159,12 +159,11 @@ LONG Database::EnsureSchema(bool create)
             Rollback(ERROR_SUCCESS);
             continue; // judge what the other process made
         }
-        const LONG made = Execute(
-            "CREATE TABLE keys(id INTEGER PRIMARY KEY, parent INTEGER NOT NULL,"
-            " name TEXT NOT NULL COLLATE NOCASE, UNIQUE(parent, name));"
-            "CREATE TABLE vals(key INTEGER NOT NULL, name TEXT NOT NULL COLLATE NOCASE,"
-            " type INTEGER NOT NULL, data BLOB NOT NULL, PRIMARY KEY(key, name));"
-            "PRAGMA application_id = 1450398311;");
+        const LONG made = Execute("CREATE TABLE keys(id INTEGER PRIMARY KEY, parent INTEGER NOT NULL,"
+                                  " name TEXT NOT NULL COLLATE NOCASE, UNIQUE(parent, name));"
+                                  "CREATE TABLE vals(key INTEGER NOT NULL, name TEXT NOT NULL COLLATE NOCASE,"
+                                  " type INTEGER NOT NULL, data BLOB NOT NULL, PRIMARY KEY(key, name));"
+                                  "PRAGMA application_id = 1450398311;");
         if (made != ERROR_SUCCESS)
             return Rollback(made);
         if (const LONG result = Execute("COMMIT"); result != ERROR_SUCCESS)
@@ -292,9 +291,9 @@ LONG Database::WriteValue(KeyId key, const std::string& name, DWORD type, const 
         return Rollback(rc == SQLITE_DONE ? ERROR_KEY_DELETED : Fail(rc));
 
     Statement write;
-    if (const int rc = write.Prepare(m_Db,
-            "INSERT INTO vals(key, name, type, data) VALUES(?1, ?2, ?3, ?4)"
-            " ON CONFLICT(key, name) DO UPDATE SET type = excluded.type, data = excluded.data");
+    if (const int rc =
+            write.Prepare(m_Db, "INSERT INTO vals(key, name, type, data) VALUES(?1, ?2, ?3, ?4)"
+                                " ON CONFLICT(key, name) DO UPDATE SET type = excluded.type, data = excluded.data");
         rc != SQLITE_OK)
         return Rollback(Fail(rc));
     sqlite3_bind_int64(write.get(), 1, key);
@@ -328,8 +327,7 @@ LONG Database::Rollback(LONG result)
 LONG Database::Fail(int sqliteResult)
 {
     switch (sqliteResult & 0xFF) {
-    case SQLITE_OK:
-        return ERROR_SUCCESS;
+    case SQLITE_OK: return ERROR_SUCCESS;
     case SQLITE_CANTOPEN: {
         const int error = m_Db != nullptr ? sqlite3_system_errno(m_Db) : 0;
         return error != 0 ? static_cast<LONG>(system::ErrorFromErrno(error)) : ERROR_CANTOPEN;
@@ -339,28 +337,19 @@ LONG Database::Fail(int sqliteResult)
     case SQLITE_SCHEMA:
     case SQLITE_MISMATCH:
     case SQLITE_CONSTRAINT:
-    case SQLITE_FORMAT:
-        return ERROR_BADDB;
-    case SQLITE_CORRUPT:
-        return ERROR_REGISTRY_CORRUPT;
+    case SQLITE_FORMAT: return ERROR_BADDB;
+    case SQLITE_CORRUPT: return ERROR_REGISTRY_CORRUPT;
     case SQLITE_READONLY:
     case SQLITE_PERM:
-    case SQLITE_AUTH:
-        return ERROR_ACCESS_DENIED;
-    case SQLITE_FULL:
-        return ERROR_DISK_FULL;
-    case SQLITE_IOERR:
-        return ERROR_REGISTRY_IO_FAILED;
-    case SQLITE_NOMEM:
-        return ERROR_OUTOFMEMORY;
+    case SQLITE_AUTH: return ERROR_ACCESS_DENIED;
+    case SQLITE_FULL: return ERROR_DISK_FULL;
+    case SQLITE_IOERR: return ERROR_REGISTRY_IO_FAILED;
+    case SQLITE_NOMEM: return ERROR_OUTOFMEMORY;
     case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return ERROR_BUSY;
+    case SQLITE_LOCKED: return ERROR_BUSY;
     case SQLITE_TOOBIG:
-    case SQLITE_RANGE:
-        return ERROR_INVALID_PARAMETER;
-    default:
-        return ERROR_GEN_FAILURE;
+    case SQLITE_RANGE: return ERROR_INVALID_PARAMETER;
+    default: return ERROR_GEN_FAILURE;
     }
 }
 

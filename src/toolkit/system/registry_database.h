@@ -39,8 +39,8 @@ public:
     // Finds the key of the root named rootName and the path below it (components separated by
     // backslashes, empty ones skipped), starting at the key start when given. With create, missing
     // keys are made in one transaction and *created tells whether the last one was new.
-    LONG FindKey(const std::optional<KeyId>& start, const std::string& rootName, const std::string& path,
-                 bool create, KeyId* id, bool* created);
+    LONG FindKey(const std::optional<KeyId>& start, const std::string& rootName, const std::string& path, bool create,
+                 KeyId* id, bool* created);
 
     LONG ReadValue(KeyId key, const std::string& name, StoredValue* value);
     LONG WriteValue(KeyId key, const std::string& name, DWORD type, const BYTE* data, DWORD size);

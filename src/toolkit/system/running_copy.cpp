@@ -5,7 +5,6 @@
 
 namespace toolkit::system {
 
-
 bool ForeignWindowExists(const char* title)
 {
     if (title == nullptr)

@@ -62,7 +62,8 @@ std::string LockFileName(const std::string& title)
     for (char c : title) {
         if (readable.size() == 64)
             break;
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+        const bool plain =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
         readable += plain ? c : '_';
     }
     std::uint64_t hash = 14695981039346656037ull; // FNV-1a
@@ -94,7 +95,8 @@ std::string TitleLockPath(const char* title)
     return *folder + "/" + LockFileName(title ? title : "");
 }
 
-TitleLock::TitleLock(const char* title) : m_Title(title ? title : "")
+TitleLock::TitleLock(const char* title)
+    : m_Title(title ? title : "")
 {
     std::lock_guard lock(g_LocksMutex);
     auto& locks = HeldLocks();

@@ -131,7 +131,10 @@ AVCodecID SoundCodecFor(std::uint16_t formatTag, std::uint16_t bitsPerSample)
     switch (formatTag) {
     case 0x0001: return PcmFor(bitsPerSample);
     case 0x0002: return AV_CODEC_ID_ADPCM_MS;
-    case 0x0003: return bitsPerSample == 64 ? AV_CODEC_ID_PCM_F64LE : bitsPerSample == 32 ? AV_CODEC_ID_PCM_F32LE : AV_CODEC_ID_NONE;
+    case 0x0003:
+        return bitsPerSample == 64   ? AV_CODEC_ID_PCM_F64LE
+               : bitsPerSample == 32 ? AV_CODEC_ID_PCM_F32LE
+                                     : AV_CODEC_ID_NONE;
     case 0x0006: return AV_CODEC_ID_PCM_ALAW;
     case 0x0007: return AV_CODEC_ID_PCM_MULAW;
     case 0x0011: return AV_CODEC_ID_ADPCM_IMA_WAV;
@@ -163,7 +166,8 @@ bool DescribeVideo(const AviVideoFormat& format, AVCodecParameters& parameters, 
     // for each entry), as many entries as the depth can address or as the block holds.
     const std::vector<std::uint8_t>& extra = format.extra;
     if (!extra.empty() && format.bitCount >= 1 && format.bitCount <= 8) {
-        const std::size_t bytes = std::min<std::size_t>(std::size_t{4} << format.bitCount, extra.size() & ~std::size_t{3});
+        const std::size_t bytes =
+            std::min<std::size_t>(std::size_t{4} << format.bitCount, extra.size() & ~std::size_t{3});
         const std::uint8_t* from = extra.data() + extra.size() - bytes;
         palette.fill(0xFF000000u);
         for (std::size_t i = 0; i < bytes / 4; ++i)
@@ -184,7 +188,8 @@ bool DescribeVideo(const AviVideoFormat& format, AVCodecParameters& parameters, 
 bool DescribeSound(const AviSoundFormat& format, AVCodecParameters& parameters)
 {
     const AVCodecID codec = SoundCodecFor(format.formatTag, format.bitsPerSample);
-    if (codec == AV_CODEC_ID_NONE || format.samplesPerSec == 0 || format.samplesPerSec > INT_MAX || format.channels == 0)
+    if (codec == AV_CODEC_ID_NONE || format.samplesPerSec == 0 || format.samplesPerSec > INT_MAX ||
+        format.channels == 0)
         return false;
     parameters.codec_type = AVMEDIA_TYPE_AUDIO;
     parameters.codec_id = codec;

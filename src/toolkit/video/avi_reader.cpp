@@ -92,7 +92,8 @@ void ParseSoundFormat(const std::vector<std::uint8_t>& f, AviStream& stream)
         from += 22;
         extra -= 22;
     }
-    s.extra.assign(f.begin() + static_cast<std::ptrdiff_t>(from), f.begin() + static_cast<std::ptrdiff_t>(from + extra));
+    s.extra.assign(f.begin() + static_cast<std::ptrdiff_t>(from),
+                   f.begin() + static_cast<std::ptrdiff_t>(from + extra));
 }
 
 } // namespace
@@ -185,7 +186,8 @@ bool AviReader::ReadHeaders(std::string& error)
                     if (Le32(ch) == kAvih && childData + 4 <= childEnd && ReadAt(childData, ch + 8, 4))
                         m_MicroSecondsPerFrame = Le32(ch + 8);
                     else if (Le32(ch) == kList && childData + 4 <= childEnd && ReadAt(childData, ch + 8, 4) &&
-                             Le32(ch + 8) == kStrl && m_Streams.size() < static_cast<std::size_t>(kMostStreams) && !ReadStreamList(childData + 4, childEnd))
+                             Le32(ch + 8) == kStrl && m_Streams.size() < static_cast<std::size_t>(kMostStreams) &&
+                             !ReadStreamList(childData + 4, childEnd))
                         return false;
                     child = childEnd;
                 }
@@ -346,9 +348,6 @@ std::uint64_t AviReader::FindChunk(std::uint64_t from, std::uint64_t end)
     return end;
 }
 
-bool AviReader::ReadData(std::uint8_t* to)
-{
-    return ReadAt(m_ChunkData, to, m_ChunkSize);
-}
+bool AviReader::ReadData(std::uint8_t* to) { return ReadAt(m_ChunkData, to, m_ChunkSize); }
 
 } // namespace toolkit::video

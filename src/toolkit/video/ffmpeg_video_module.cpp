@@ -17,8 +17,7 @@ class PlayingFile final : public PlayingVideo {
 public:
     PlayingFile(std::unique_ptr<VideoFile> file, VideoNotice pictureDue, VideoNotice ended)
         : m_Player(std::move(file), std::move(pictureDue), std::move(ended))
-    {
-    }
+    {}
     int Width() const override { return m_Player.Width(); }
     int Height() const override { return m_Player.Height(); }
     void SetTargetSize(int width, int height) override { m_Player.SetTargetSize(width, height); }
@@ -38,9 +37,10 @@ private:
 class OpenedFile final : public OpenedVideo {
 public:
     explicit OpenedFile(std::unique_ptr<VideoFile> file)
-        : m_Width(file->Width()), m_Height(file->Height()), m_File(std::move(file))
-    {
-    }
+        : m_Width(file->Width())
+        , m_Height(file->Height())
+        , m_File(std::move(file))
+    {}
     int Width() const override { return m_Width; }
     int Height() const override { return m_Height; }
     std::unique_ptr<PlayingVideo> Play(VideoNotice pictureDue, VideoNotice ended) override

@@ -15,8 +15,8 @@ bool PictureScaler::Scale(const AVFrame& frame, int width, int height, std::uint
     if (width <= 0 || height <= 0 || frame.width <= 0 || frame.height <= 0)
         return false;
     // Native-endian 0x00RRGGBB words are B, G, R, X bytes in memory on this machine.
-    m_Context = sws_getCachedContext(m_Context, frame.width, frame.height, static_cast<AVPixelFormat>(frame.format), width,
-                                     height, AV_PIX_FMT_BGR0, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    m_Context = sws_getCachedContext(m_Context, frame.width, frame.height, static_cast<AVPixelFormat>(frame.format),
+                                     width, height, AV_PIX_FMT_BGR0, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!m_Context)
         return false;
     std::uint8_t* planes[4] = {reinterpret_cast<std::uint8_t*>(pixels), nullptr, nullptr, nullptr};

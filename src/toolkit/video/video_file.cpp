@@ -53,7 +53,11 @@ using ParametersPtr = std::unique_ptr<AVCodecParameters, ParametersDeleter>;
 // resampler build its filters for seconds and gigabytes before the first sample.
 constexpr std::uint32_t kMinSoundRate = 1000;
 constexpr std::uint32_t kMaxSoundRate = 384000;
-bool IsPlausibleSoundRate(int rate) { return rate > 0 && static_cast<std::uint32_t>(rate) >= kMinSoundRate && static_cast<std::uint32_t>(rate) <= kMaxSoundRate; }
+bool IsPlausibleSoundRate(int rate)
+{
+    return rate > 0 && static_cast<std::uint32_t>(rate) >= kMinSoundRate &&
+           static_cast<std::uint32_t>(rate) <= kMaxSoundRate;
+}
 
 // Whether a resampler was set up for frames of this one's rate, sample format and channel count.
 bool ResamplerTakes(SwrContext* resampler, const AVFrame& frame)
@@ -156,14 +160,15 @@ std::unique_ptr<VideoFile> VideoFile::Open(const std::string& path, std::string&
         ParametersPtr parameters(avcodec_parameters_alloc());
         const bool described = parameters && DescribeSound(streams[i].sound, *parameters);
         if (file->m_SoundTrackCodec.empty()) // what the first sound track is, heard or not
-            file->m_SoundTrackCodec = described ? avcodec_get_name(parameters->codec_id)
-                                                : SoundTagText(streams[i].sound.formatTag);
+            file->m_SoundTrackCodec =
+                described ? avcodec_get_name(parameters->codec_id) : SoundTagText(streams[i].sound.formatTag);
         const std::uint32_t rate = streams[i].sound.samplesPerSec;
         if (rate < kMinSoundRate || rate > kMaxSoundRate)
             continue;
         if (described)
             file->m_Audio = OpenDecoder(*parameters, AVRational{1, parameters->sample_rate});
-        if (file->m_Audio && (!IsPlausibleSoundRate(file->m_Audio->sample_rate) || file->m_Audio->ch_layout.nb_channels <= 0))
+        if (file->m_Audio &&
+            (!IsPlausibleSoundRate(file->m_Audio->sample_rate) || file->m_Audio->ch_layout.nb_channels <= 0))
             avcodec_free_context(&file->m_Audio);
         if (file->m_Audio) {
             file->m_AudioStream = static_cast<int>(i);
@@ -315,8 +320,8 @@ void VideoFile::SendSound(AVPacket* packet)
     do {
         std::uint8_t* frame = nullptr;
         int frameSize = 0;
-        const int used = av_parser_parse2(m_SoundParser, m_Audio, &frame, &frameSize, data, left, AV_NOPTS_VALUE,
-                                          AV_NOPTS_VALUE, 0);
+        const int used =
+            av_parser_parse2(m_SoundParser, m_Audio, &frame, &frameSize, data, left, AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0);
         if (used < 0 || (used == 0 && frameSize == 0 && packet->size > 0))
             break;
         data += used;
@@ -385,8 +390,9 @@ void VideoFile::ReceiveSound()
                 const size_t old = m_Sound.size();
                 m_Sound.resize(old + static_cast<size_t>(room) * static_cast<size_t>(m_OutChannels));
                 auto* out = reinterpret_cast<std::uint8_t*>(m_Sound.data() + old);
-                const int made = swr_convert(m_Resampler, &out, room, const_cast<const std::uint8_t**>(m_Frame->extended_data),
-                                             m_Frame->nb_samples);
+                const int made =
+                    swr_convert(m_Resampler, &out, room, const_cast<const std::uint8_t**>(m_Frame->extended_data),
+                                m_Frame->nb_samples);
                 const int kept = std::max(made, 0);
                 m_Sound.resize(old + static_cast<size_t>(kept) * static_cast<size_t>(m_OutChannels));
                 m_SoundFramesDecoded += static_cast<std::uint64_t>(kept);

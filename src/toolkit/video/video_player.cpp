@@ -7,7 +7,6 @@ extern "C" {
 #include <algorithm>
 #include <deque>
 
-
 namespace toolkit::video {
 
 namespace {
@@ -22,10 +21,14 @@ constexpr double kLongestDrain = 0.5;
 } // namespace
 
 VideoPlayer::VideoPlayer(std::unique_ptr<VideoFile> file, Notice pictureDue, Notice ended)
-    : m_File(std::move(file)), m_PictureDue(std::move(pictureDue)), m_Ended(std::move(ended)),
-      m_Width(m_File->Width()), m_Height(m_File->Height()), m_TargetWidth(m_Width), m_TargetHeight(m_Height)
-{
-}
+    : m_File(std::move(file))
+    , m_PictureDue(std::move(pictureDue))
+    , m_Ended(std::move(ended))
+    , m_Width(m_File->Width())
+    , m_Height(m_File->Height())
+    , m_TargetWidth(m_Width)
+    , m_TargetHeight(m_Height)
+{}
 
 VideoPlayer::~VideoPlayer() { Stop(); }
 
@@ -118,8 +121,8 @@ void VideoPlayer::Run()
     };
 
     // The first picture and a little sound are ready before the clock starts.
-    while (more && (ahead.empty() || (m_Sound.IsOpen() && m_Sound.QueuedSeconds() < kSoundAhead &&
-                                      ahead.size() < kMostPicturesAhead))) {
+    while (more && (ahead.empty() ||
+                    (m_Sound.IsOpen() && m_Sound.QueuedSeconds() < kSoundAhead && ahead.size() < kMostPicturesAhead))) {
         if (stopAsked())
             return;
         readOne();

@@ -34,9 +34,8 @@ bool VideoSound::Open(int rate, int channels)
         return false;
     }
     m_BytesPerSecond = rate * channels * 2;
-    m_BufferSeconds = m_Device.ObtainedRate() > 0
-                          ? static_cast<double>(m_Device.ObtainedFrames()) / m_Device.ObtainedRate()
-                          : 0.0;
+    m_BufferSeconds =
+        m_Device.ObtainedRate() > 0 ? static_cast<double>(m_Device.ObtainedFrames()) / m_Device.ObtainedRate() : 0.0;
     return true;
 }
 

@@ -111,8 +111,18 @@ BOOL CWnd::Create(LPCSTR className, LPCSTR windowName, DWORD style, const RECT& 
 BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                     int height, HWND parent, HMENU menu, LPVOID param)
 {
-    CREATESTRUCT cs{param, AfxGetInstanceHandle(), menu, parent, height, width, y, x, static_cast<LONG>(style),
-                    windowName, className ? className : AfxWndClassName, exStyle};
+    CREATESTRUCT cs{param,
+                    AfxGetInstanceHandle(),
+                    menu,
+                    parent,
+                    height,
+                    width,
+                    y,
+                    x,
+                    static_cast<LONG>(style),
+                    windowName,
+                    className ? className : AfxWndClassName,
+                    exStyle};
     if (!PreCreateWindow(cs))
         return FALSE;
     toolkit::window::SetObjectBeingCreated(this);
@@ -148,7 +158,8 @@ BOOL CWnd::SubclassWindow(HWND hwnd)
 {
     if (!Attach(hwnd))
         return FALSE;
-    const auto old = reinterpret_cast<WNDPROC>(::SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc)));
+    const auto old =
+        reinterpret_cast<WNDPROC>(::SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc)));
     WNDPROC* super = GetSuperWndProcAddr();
     if (*super == nullptr || *super == &AfxWndProc)
         *super = old;
@@ -182,7 +193,10 @@ void CWnd::InvalidateRect(LPCRECT rect, BOOL erase) { ::InvalidateRect(m_hWnd, r
 void CWnd::ValidateRect(LPCRECT rect) { ::ValidateRect(m_hWnd, rect); }
 void CWnd::GetClientRect(LPRECT rect) const { ::GetClientRect(m_hWnd, rect); }
 void CWnd::GetWindowRect(LPRECT rect) const { ::GetWindowRect(m_hWnd, rect); }
-void CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint) { ::MoveWindow(m_hWnd, x, y, width, height, repaint); }
+void CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint)
+{
+    ::MoveWindow(m_hWnd, x, y, width, height, repaint);
+}
 void CWnd::MoveWindow(LPCRECT rect, BOOL repaint)
 {
     ::MoveWindow(m_hWnd, rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, repaint);

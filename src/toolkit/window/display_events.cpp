@@ -114,15 +114,10 @@ void HandleDisplayEvent(const Event& e)
     }
     case EventKind::MouseMove:
     case EventKind::ButtonDown:
-    case EventKind::ButtonUp:
-        QueueMouse(e);
-        return;
+    case EventKind::ButtonUp: QueueMouse(e); return;
     case EventKind::KeyDown:
-    case EventKind::KeyUp:
-        QueueKey(e);
-        return;
-    case EventKind::None:
-        return;
+    case EventKind::KeyUp: QueueKey(e); return;
+    case EventKind::None: return;
     }
 }
 

@@ -10,9 +10,8 @@ public:
     CFrameWnd() = default;
     ~CFrameWnd() override = default;
 
-    BOOL Create(LPCSTR className, LPCSTR title, DWORD style = WS_OVERLAPPEDWINDOW,
-                const RECT& rect = rectDefault, CWnd* parent = nullptr, LPCSTR menuName = nullptr,
-                DWORD exStyle = 0);
+    BOOL Create(LPCSTR className, LPCSTR title, DWORD style = WS_OVERLAPPEDWINDOW, const RECT& rect = rectDefault,
+                CWnd* parent = nullptr, LPCSTR menuName = nullptr, DWORD exStyle = 0);
     // The frame picks the toolkit's frame class and adds the client edge.
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     void PostNcDestroy() override;

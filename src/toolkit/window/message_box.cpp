@@ -30,9 +30,9 @@ struct Box {
     MessageBoxLayout layout;
     CFont font;
     int focus = 0;
-    int pressed = -1;      // the button held down by the mouse or Space
+    int pressed = -1; // the button held down by the mouse or Space
     bool spaceDown = false;
-    int answer = 0;        // set when answered: the loop then ends
+    int answer = 0; // set when answered: the loop then ends
 };
 
 // The boxes up now (one inside another when a box's loop shows another); UI thread only.
@@ -120,11 +120,8 @@ LRESULT BoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         EndPaint(hwnd, &ps);
         return 0;
     }
-    case WM_ERASEBKGND:
-        return 1; // the paint covers every pixel
-    case WM_KEYDOWN:
-        OnKeyDown(hwnd, *box, static_cast<UINT>(wParam), lParam);
-        return 0;
+    case WM_ERASEBKGND: return 1; // the paint covers every pixel
+    case WM_KEYDOWN: OnKeyDown(hwnd, *box, static_cast<UINT>(wParam), lParam); return 0;
     case WM_KEYUP:
         // Space, as on a button, answers when it is let go.
         if (wParam == VK_SPACE && box->spaceDown) {
@@ -154,11 +151,10 @@ LRESULT BoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         // The desktop's close is Escape; a box that Escape does not answer ends only when the
         // program is asked to end.
         box->answer = box->buttons.escapeAnswer != 0 ? box->buttons.escapeAnswer
-                      : EndSignalCame()                ? box->buttons.endAnswer
-                                                       : 0;
+                      : EndSignalCame()              ? box->buttons.endAnswer
+                                                     : 0;
         return 0;
-    default:
-        return DefWindowProc(hwnd, message, wParam, lParam);
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
 
@@ -254,8 +250,8 @@ int ShowMessageBox(const char* title, const char* text, UINT type)
     const int y = (screen.cy - box.layout.size.cy) / 2;
 
     HWND owner = GetActiveWindow(); // it gets the focus back when the box has gone
-    HWND hwnd = CreateWindowEx(0, kBoxClass, title, WS_POPUP | WS_CAPTION, x, y, box.layout.size.cx,
-                               box.layout.size.cy, nullptr, nullptr, nullptr, nullptr);
+    HWND hwnd = CreateWindowEx(0, kBoxClass, title, WS_POPUP | WS_CAPTION, x, y, box.layout.size.cx, box.layout.size.cy,
+                               nullptr, nullptr, nullptr, nullptr);
     if (!hwnd)
         return 0;
     Boxes()[hwnd] = &box;

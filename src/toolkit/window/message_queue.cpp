@@ -187,19 +187,15 @@ using namespace toolkit::window;
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_NCCREATE:
-        return TRUE;
-    case WM_CLOSE:
-        DestroyWindow(hwnd);
-        return 0;
+    case WM_NCCREATE: return TRUE;
+    case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_PAINT: {
         PAINTSTRUCT ps;
         BeginPaint(hwnd, &ps);
         EndPaint(hwnd, &ps);
         return 0;
     }
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
@@ -238,8 +234,7 @@ void PostQuitMessage(int exitCode)
 }
 
 // One thread runs every window here: the window and range filters are not needed and not applied.
-BOOL GetMessage(MSG* msg, [[maybe_unused]] HWND hwnd, [[maybe_unused]] UINT filterMin,
-                [[maybe_unused]] UINT filterMax)
+BOOL GetMessage(MSG* msg, [[maybe_unused]] HWND hwnd, [[maybe_unused]] UINT filterMin, [[maybe_unused]] UINT filterMax)
 {
     for (;;) {
         if (TakeMessage(msg, true, true))
@@ -248,8 +243,8 @@ BOOL GetMessage(MSG* msg, [[maybe_unused]] HWND hwnd, [[maybe_unused]] UINT filt
     }
 }
 
-BOOL PeekMessage(MSG* msg, [[maybe_unused]] HWND hwnd, [[maybe_unused]] UINT filterMin,
-                 [[maybe_unused]] UINT filterMax, UINT removeFlags)
+BOOL PeekMessage(MSG* msg, [[maybe_unused]] HWND hwnd, [[maybe_unused]] UINT filterMin, [[maybe_unused]] UINT filterMax,
+                 UINT removeFlags)
 {
     return TakeMessage(msg, (removeFlags & PM_REMOVE) != 0) ? TRUE : FALSE;
 }

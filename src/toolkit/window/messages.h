@@ -64,7 +64,6 @@ constexpr DWORD WS_OVERLAPPEDWINDOW =
 constexpr DWORD WS_EX_CLIENTEDGE = 0x00000200;
 constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000);
 
-
 // SetWindowPos flags.
 constexpr UINT SWP_NOSIZE = 0x0001;
 constexpr UINT SWP_NOMOVE = 0x0002;

@@ -46,7 +46,8 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
 BOOL KillTimer(HWND hwnd, UINT_PTR id)
 {
     auto& timers = S().timers;
-    const auto it = std::find_if(timers.begin(), timers.end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
+    const auto it =
+        std::find_if(timers.begin(), timers.end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
     if (it == timers.end())
         return FALSE;
     timers.erase(it);

@@ -26,7 +26,11 @@ void ReportCannotRun(const char* what)
 
 } // namespace
 
-CWinApp::CWinApp(LPCSTR appName) : m_pszAppName(appName) { g_CurrentApp = this; }
+CWinApp::CWinApp(LPCSTR appName)
+    : m_pszAppName(appName)
+{
+    g_CurrentApp = this;
+}
 
 CWinApp::~CWinApp()
 {

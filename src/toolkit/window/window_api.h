@@ -11,8 +11,8 @@ BOOL RegisterWindowClass(LPCSTR className, WNDPROC proc);
 // Creates a window. A window without parent is a top-level window: one borderless window of the display
 // when the style has no caption. Sends WM_NCCREATE and WM_CREATE; -1 from WM_CREATE destroys it again and
 // returns null. A child (WS_CHILD) is a rectangle of its parent with its own procedure.
-HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
-                    int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
+HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+                    int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
 BOOL DestroyWindow(HWND hwnd);
 BOOL IsWindow(HWND hwnd);
 HWND GetParent(HWND hwnd);

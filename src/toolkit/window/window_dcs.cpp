@@ -46,7 +46,11 @@ CClientDC::CClientDC(CWnd* wnd)
 
 CClientDC::~CClientDC() = default;
 
-CPaintDC::CPaintDC(CWnd* wnd) : m_hWnd(wnd ? wnd->m_hWnd : nullptr) { PreparePaint(m_hWnd, *this, m_ps); }
+CPaintDC::CPaintDC(CWnd* wnd)
+    : m_hWnd(wnd ? wnd->m_hWnd : nullptr)
+{
+    PreparePaint(m_hWnd, *this, m_ps);
+}
 
 CPaintDC::~CPaintDC() = default;
 

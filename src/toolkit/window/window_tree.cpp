@@ -67,8 +67,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         w->parent->children.push_back(w);
     AttachObjectBeingCreated(w);
 
-    CREATESTRUCT cs{param, instance, menu, parent, height, width, y, x, static_cast<LONG>(style), windowName,
-                    className, exStyle};
+    CREATESTRUCT cs{param,      instance,  menu,   parent, height, width, y, x, static_cast<LONG>(style),
+                    windowName, className, exStyle};
     if (!SendMessage(w, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs)) ||
         SendMessage(w, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
         DestroyWindow(w);
@@ -127,14 +127,10 @@ LONG_PTR GetWindowLongPtr(HWND hwnd, int index)
     if (!IsLive(hwnd))
         return 0;
     switch (index) {
-    case GWL_STYLE:
-        return static_cast<LONG_PTR>(hwnd->style | (hwnd->visible ? WS_VISIBLE : 0));
-    case GWL_EXSTYLE:
-        return static_cast<LONG_PTR>(hwnd->exStyle);
-    case GWLP_WNDPROC:
-        return reinterpret_cast<LONG_PTR>(hwnd->proc);
-    default:
-        return 0;
+    case GWL_STYLE: return static_cast<LONG_PTR>(hwnd->style | (hwnd->visible ? WS_VISIBLE : 0));
+    case GWL_EXSTYLE: return static_cast<LONG_PTR>(hwnd->exStyle);
+    case GWLP_WNDPROC: return reinterpret_cast<LONG_PTR>(hwnd->proc);
+    default: return 0;
     }
 }
 
@@ -144,17 +140,10 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value)
         return 0;
     const LONG_PTR old = GetWindowLongPtr(hwnd, index);
     switch (index) {
-    case GWL_STYLE:
-        hwnd->style = static_cast<DWORD>(value) & ~WS_VISIBLE;
-        break;
-    case GWL_EXSTYLE:
-        hwnd->exStyle = static_cast<DWORD>(value);
-        break;
-    case GWLP_WNDPROC:
-        hwnd->proc = reinterpret_cast<WNDPROC>(value);
-        break;
-    default:
-        return 0;
+    case GWL_STYLE: hwnd->style = static_cast<DWORD>(value) & ~WS_VISIBLE; break;
+    case GWL_EXSTYLE: hwnd->exStyle = static_cast<DWORD>(value); break;
+    case GWLP_WNDPROC: hwnd->proc = reinterpret_cast<WNDPROC>(value); break;
+    default: return 0;
     }
     return old;
 }

@@ -16,7 +16,8 @@ namespace {
 // Sets the process's locale for the test's time when the system has it.
 class ScopedLocale {
 public:
-    explicit ScopedLocale(const char* name) : m_Old(std::setlocale(LC_ALL, nullptr))
+    explicit ScopedLocale(const char* name)
+        : m_Old(std::setlocale(LC_ALL, nullptr))
     {
         m_Set = std::setlocale(LC_ALL, name) != nullptr;
     }
@@ -30,8 +31,9 @@ private:
 
 // "C" is always there; the others where the system has them, one-byte ones first, as they are the
 // ones whose case tables reach past ASCII.
-const char* const kLocales[] = {"C",          "de_DE.ISO-8859-1", "en_US.ISO-8859-1", "fr_FR.ISO-8859-1",
-                                "tr_TR.ISO-8859-9", "C.UTF-8",  "en_US.UTF-8",      "tr_TR.UTF-8"};
+const char* const kLocales[] = {
+    "C",       "de_DE.ISO-8859-1", "en_US.ISO-8859-1", "fr_FR.ISO-8859-1", "tr_TR.ISO-8859-9",
+    "C.UTF-8", "en_US.UTF-8",      "tr_TR.UTF-8"};
 
 int Sign(int v) { return (v > 0) - (v < 0); }
 

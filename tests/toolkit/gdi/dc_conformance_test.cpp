@@ -105,25 +105,30 @@ struct DrawCase {
 const std::vector<DrawCase>& DrawCases()
 {
     static const std::vector<DrawCase> cases = {
-        {"FillSolidRect at the plain origin", kPlain,
+        {"FillSolidRect at the plain origin",
+         kPlain,
          [](CDC& dc) { dc.FillSolidRect(1, 1, 3, 2, Colour('#')); },
          {"......", ".###..", ".###..", "......"}},
-        {"FillSolidRect past the bitmap's edges keeps to the bitmap", kPlain,
+        {"FillSolidRect past the bitmap's edges keeps to the bitmap",
+         kPlain,
          [](CDC& dc) { dc.FillSolidRect(-3, 2, 20, 9, Colour('#')); },
          {"......", "......", "######", "######"}},
-        {"FillSolidRect through a viewport origin", kPlain,
+        {"FillSolidRect through a viewport origin",
+         kPlain,
          [](CDC& dc) {
              dc.SetViewportOrg(2, 1);
              dc.FillSolidRect(0, 0, 2, 2, Colour('#'));
          },
          {"......", "..##..", "..##..", "......"}},
-        {"FillSolidRect through a negative viewport origin", kPlain,
+        {"FillSolidRect through a negative viewport origin",
+         kPlain,
          [](CDC& dc) {
              dc.SetViewportOrg(-2, -1);
              dc.FillSolidRect(2, 1, 2, 2, Colour('#'));
          },
          {"##....", "##....", "......", "......"}},
-        {"FillRect with a brush, through a viewport origin", kPlain,
+        {"FillRect with a brush, through a viewport origin",
+         kPlain,
          [](CDC& dc) {
              CBrush green(Colour('g'));
              dc.SetViewportOrg(1, 0);
@@ -131,22 +136,26 @@ const std::vector<DrawCase>& DrawCases()
              dc.FillRect(&r, &green);
          },
          {"......", ".gg...", ".gg...", ".gg..."}},
-        {"PatBlt PATCOPY paints the selected brush through a viewport origin", kPlain,
+        {"PatBlt PATCOPY paints the selected brush through a viewport origin",
+         kPlain,
          [](CDC& dc) {
              dc.SetViewportOrg(-1, 1);
              dc.PatBlt(1, 0, 3, 1, PATCOPY);
          },
          {"......", "###...", "......", "......"}},
-        {"PatBlt with negative extents fills the rectangle between its corners", kPlain,
+        {"PatBlt with negative extents fills the rectangle between its corners",
+         kPlain,
          [](CDC& dc) { dc.PatBlt(4, 3, -3, -2, PATCOPY); },
          {"......", ".###..", ".###..", "......"}},
-        {"PatBlt BLACKNESS and WHITENESS ignore the brush", kLettered,
+        {"PatBlt BLACKNESS and WHITENESS ignore the brush",
+         kLettered,
          [](CDC& dc) {
              dc.PatBlt(0, 0, 2, 4, BLACKNESS);
              dc.PatBlt(4, 0, 2, 4, WHITENESS);
          },
          {"KKcdWW", "KKijWW", "KKopWW", "KKuvWW"}},
-        {"PatBlt PATCOPY with the stock black and white brushes", kPlain,
+        {"PatBlt PATCOPY with the stock black and white brushes",
+         kPlain,
          [](CDC& dc) {
              dc.SelectStockObject(BLACK_BRUSH);
              dc.PatBlt(0, 0, 3, 2, PATCOPY);
@@ -160,23 +169,27 @@ const std::vector<DrawCase>& DrawCases()
              dc.PatBlt(0, 0, kWidth, kHeight, PATCOPY);
          },
          kLettered},
-        {"BitBlt with a pattern operation is a PatBlt and needs no source", kLettered,
+        {"BitBlt with a pattern operation is a PatBlt and needs no source",
+         kLettered,
          [](CDC& dc) { dc.BitBlt(1, 1, 4, 2, nullptr, 0, 0, PATCOPY); },
          {"abcdef", "g####l", "m####r", "stuvwx"}},
-        {"A clip region keeps a fill inside it", kPlain,
+        {"A clip region keeps a fill inside it",
+         kPlain,
          [](CDC& dc) {
              Clip(dc, 1, 1, 5, 3);
              dc.FillSolidRect(0, 0, kWidth, kHeight, Colour('#'));
          },
          {"......", ".####.", ".####.", "......"}},
-        {"A clip region is in device units: the viewport origin moves the fill, not the clip", kPlain,
+        {"A clip region is in device units: the viewport origin moves the fill, not the clip",
+         kPlain,
          [](CDC& dc) {
              Clip(dc, 1, 0, 4, 4);
              dc.SetViewportOrg(2, 0);
              dc.FillSolidRect(0, 1, 6, 2, Colour('#'));
          },
          {"......", "..##..", "..##..", "......"}},
-        {"A clip region limits PatBlt of every operation", kLettered,
+        {"A clip region limits PatBlt of every operation",
+         kLettered,
          [](CDC& dc) {
              Clip(dc, 2, 0, 4, 4);
              dc.PatBlt(0, 0, 6, 1, PATCOPY);
@@ -184,28 +197,32 @@ const std::vector<DrawCase>& DrawCases()
              dc.PatBlt(0, 2, 6, 1, WHITENESS);
          },
          {"ab##ef", "ghKKkl", "mnWWqr", "stuvwx"}},
-        {"A clip region limits SetPixel", kPlain,
+        {"A clip region limits SetPixel",
+         kPlain,
          [](CDC& dc) {
              Clip(dc, 0, 0, 3, 4);
              for (int x = 0; x < kWidth; ++x)
                  dc.SetPixel(x, x % kHeight, Colour('#'));
          },
          {"#.....", ".#....", "..#...", "......"}},
-        {"Selecting a clip region replaces the one before", kPlain,
+        {"Selecting a clip region replaces the one before",
+         kPlain,
          [](CDC& dc) {
              Clip(dc, 0, 0, 2, 4);
              Clip(dc, 4, 0, 6, 4);
              dc.FillSolidRect(0, 1, 6, 2, Colour('#'));
          },
          {"......", "....##", "....##", "......"}},
-        {"Selecting no clip region lifts the clip", kPlain,
+        {"Selecting no clip region lifts the clip",
+         kPlain,
          [](CDC& dc) {
              Clip(dc, 0, 0, 1, 1);
              dc.SelectClipRgn(nullptr);
              dc.FillSolidRect(0, 1, 6, 2, Colour('#'));
          },
          {"......", "######", "######", "......"}},
-        {"The DC keeps its own copy of the clip region", kPlain,
+        {"The DC keeps its own copy of the clip region",
+         kPlain,
          [](CDC& dc) {
              CRgn region;
              region.CreateRectRgn(1, 1, 3, 3);
@@ -222,39 +239,46 @@ const std::vector<DrawCase>& DrawCases()
              dc.PatBlt(0, 0, kWidth, kHeight, WHITENESS);
          },
          kLettered},
-        {"BitBlt onto itself to the right reads the source before writing", kLettered,
+        {"BitBlt onto itself to the right reads the source before writing",
+         kLettered,
          [](CDC& dc) { dc.BitBlt(1, 0, 5, 4, &dc, 0, 0, SRCCOPY); },
          {"aabcde", "gghijk", "mmnopq", "sstuvw"}},
-        {"BitBlt onto itself to the left", kLettered,
+        {"BitBlt onto itself to the left",
+         kLettered,
          [](CDC& dc) { dc.BitBlt(0, 0, 5, 4, &dc, 1, 0, SRCCOPY); },
          {"bcdeff", "hijkll", "nopqrr", "tuvwxx"}},
-        {"BitBlt onto itself downwards", kLettered,
+        {"BitBlt onto itself downwards",
+         kLettered,
          [](CDC& dc) { dc.BitBlt(0, 1, 6, 3, &dc, 0, 0, SRCCOPY); },
          {"abcdef", "abcdef", "ghijkl", "mnopqr"}},
-        {"BitBlt onto itself upwards", kLettered,
+        {"BitBlt onto itself upwards",
+         kLettered,
          [](CDC& dc) { dc.BitBlt(0, 0, 6, 3, &dc, 0, 1, SRCCOPY); },
          {"ghijkl", "mnopqr", "stuvwx", "stuvwx"}},
-        {"BitBlt onto itself diagonally", kLettered,
+        {"BitBlt onto itself diagonally",
+         kLettered,
          [](CDC& dc) { dc.BitBlt(1, 1, 4, 3, &dc, 0, 0, SRCCOPY); },
          {"abcdef", "gabcdl", "mghijr", "smnopx"}},
-        {"BitBlt onto itself through a viewport origin moves source and destination alike", kLettered,
+        {"BitBlt onto itself through a viewport origin moves source and destination alike",
+         kLettered,
          [](CDC& dc) {
              dc.SetViewportOrg(1, 1);
              dc.BitBlt(0, 0, 2, 2, &dc, 1, 0, SRCCOPY);
          },
          {"abcdef", "gijjkl", "moppqr", "stuvwx"}},
-        {"BitBlt writes only where the source has pixels", kLettered,
+        {"BitBlt writes only where the source has pixels",
+         kLettered,
          [](CDC& dc) { dc.BitBlt(0, 0, 6, 4, &dc, 3, 2, SRCCOPY); },
          {"pqrdef", "vwxjkl", "mnopqr", "stuvwx"}},
-        {"BitBlt onto itself within a clip region", kLettered,
+        {"BitBlt onto itself within a clip region",
+         kLettered,
          [](CDC& dc) {
              Clip(dc, 2, 1, 4, 3);
              dc.BitBlt(0, 0, 6, 4, &dc, 1, 0, SRCCOPY);
          },
          {"abcdef", "ghjkkl", "mnpqqr", "stuvwx"}},
         {"BitBlt with no source fails and draws nothing", kLettered,
-         [](CDC& dc) { EXPECT_FALSE(dc.BitBlt(0, 0, 6, 4, nullptr, 0, 0, SRCCOPY)); },
-         kLettered},
+         [](CDC& dc) { EXPECT_FALSE(dc.BitBlt(0, 0, 6, 4, nullptr, 0, 0, SRCCOPY)); }, kLettered},
     };
     return cases;
 }
@@ -296,7 +320,8 @@ TEST(DcConformance, BitBltBetweenTwoDCsTakesEachOnesViewportOrigin)
 // A DC laid on a bare surface the way a window's DC is: its origin at `offset` on the surface and
 // limited to `systemClip`, a region in surface coordinates.
 struct LaidDC {
-    LaidDC(CPoint offset, const toolkit::gdi::Region& systemClip) : surface(kWidth, kHeight)
+    LaidDC(CPoint offset, const toolkit::gdi::Region& systemClip)
+        : surface(kWidth, kHeight)
     {
         Paint(surface, kPlain);
         dc.AttachToSurface(&surface, offset, systemClip);
@@ -325,7 +350,8 @@ TEST(DcConformance, DrawingOnADCLaidOnASurface)
         {"drawing keeps to the system clip, at the DC's offset",
          [](CDC& dc) { dc.FillSolidRect(-5, -5, 20, 20, Colour('#')); },
          {"......", "..####", "..#..#", "..####"}},
-        {"coordinates start at the offset", [](CDC& dc) { dc.SetPixel(0, 0, Colour('#')); },
+        {"coordinates start at the offset",
+         [](CDC& dc) { dc.SetPixel(0, 0, Colour('#')); },
          {"......", "..#...", "......", "......"}},
         {"a clip region is taken from the DC's offset and meets the system clip",
          [](CDC& dc) {
@@ -363,34 +389,71 @@ struct ClipCase {
 TEST(DcConformance, ClipAnswersOfAMemoryDC)
 {
     const ClipCase cases[] = {
-        {"no clip region: the whole bitmap", [](CDC&) { return -1; }, -1, CRect(0, 0, 6, 4), SIMPLEREGION,
-         {{0, 0}, {5, 3}, {5, 0}}, {{6, 0}, {0, 4}, {-1, 0}, {0, -1}}},
+        {"no clip region: the whole bitmap",
+         [](CDC&) { return -1; },
+         -1,
+         CRect(0, 0, 6, 4),
+         SIMPLEREGION,
+         {{0, 0}, {5, 3}, {5, 0}},
+         {{6, 0}, {0, 4}, {-1, 0}, {0, -1}}},
         {"no clip region, through a viewport origin",
          [](CDC& dc) {
              dc.SetViewportOrg(2, 1);
              return -1;
          },
-         -1, CRect(-2, -1, 4, 3), SIMPLEREGION, {{-2, -1}, {3, 2}}, {{4, 2}, {-3, 0}, {0, 3}}},
-        {"a clip region inside the bitmap", [](CDC& dc) { return Clip(dc, 1, 1, 4, 3); }, SIMPLEREGION,
-         CRect(1, 1, 4, 3), SIMPLEREGION, {{1, 1}, {3, 2}}, {{0, 0}, {4, 2}, {3, 3}, {0, 1}}},
+         -1,
+         CRect(-2, -1, 4, 3),
+         SIMPLEREGION,
+         {{-2, -1}, {3, 2}},
+         {{4, 2}, {-3, 0}, {0, 3}}},
+        {"a clip region inside the bitmap",
+         [](CDC& dc) { return Clip(dc, 1, 1, 4, 3); },
+         SIMPLEREGION,
+         CRect(1, 1, 4, 3),
+         SIMPLEREGION,
+         {{1, 1}, {3, 2}},
+         {{0, 0}, {4, 2}, {3, 3}, {0, 1}}},
         {"a clip region through a viewport origin",
          [](CDC& dc) {
              dc.SetViewportOrg(1, 1);
              return Clip(dc, 1, 1, 4, 3);
          },
-         SIMPLEREGION, CRect(0, 0, 3, 2), SIMPLEREGION, {{0, 0}, {2, 1}}, {{-1, 0}, {3, 1}, {2, 2}}},
-        {"a clip region reaching past the bitmap is cut to it", [](CDC& dc) { return Clip(dc, -3, 2, 9, 9); },
-         SIMPLEREGION, CRect(0, 2, 6, 4), SIMPLEREGION, {{0, 2}, {5, 3}}, {{0, 1}, {6, 3}, {-1, 2}}},
-        {"a clip region outside the bitmap", [](CDC& dc) { return Clip(dc, 10, 10, 20, 20); }, NULLREGION,
-         CRect(0, 0, 0, 0), NULLREGION, {}, {{0, 0}, {10, 10}, {5, 3}}},
-        {"an empty clip region", [](CDC& dc) { return Clip(dc, 2, 2, 2, 3); }, NULLREGION, CRect(0, 0, 0, 0),
-         NULLREGION, {}, {{2, 2}, {0, 0}}},
+         SIMPLEREGION,
+         CRect(0, 0, 3, 2),
+         SIMPLEREGION,
+         {{0, 0}, {2, 1}},
+         {{-1, 0}, {3, 1}, {2, 2}}},
+        {"a clip region reaching past the bitmap is cut to it",
+         [](CDC& dc) { return Clip(dc, -3, 2, 9, 9); },
+         SIMPLEREGION,
+         CRect(0, 2, 6, 4),
+         SIMPLEREGION,
+         {{0, 2}, {5, 3}},
+         {{0, 1}, {6, 3}, {-1, 2}}},
+        {"a clip region outside the bitmap",
+         [](CDC& dc) { return Clip(dc, 10, 10, 20, 20); },
+         NULLREGION,
+         CRect(0, 0, 0, 0),
+         NULLREGION,
+         {},
+         {{0, 0}, {10, 10}, {5, 3}}},
+        {"an empty clip region",
+         [](CDC& dc) { return Clip(dc, 2, 2, 2, 3); },
+         NULLREGION,
+         CRect(0, 0, 0, 0),
+         NULLREGION,
+         {},
+         {{2, 2}, {0, 0}}},
         {"the clip region lifted again",
          [](CDC& dc) {
              Clip(dc, 1, 1, 2, 2);
              return dc.SelectClipRgn(nullptr);
          },
-         SIMPLEREGION, CRect(0, 0, 6, 4), SIMPLEREGION, {{0, 0}, {5, 3}}, {{6, 4}}},
+         SIMPLEREGION,
+         CRect(0, 0, 6, 4),
+         SIMPLEREGION,
+         {{0, 0}, {5, 3}},
+         {{6, 4}}},
     };
     for (const ClipCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -409,23 +472,51 @@ TEST(DcConformance, ClipAnswersOfAMemoryDC)
 TEST(DcConformance, ClipAnswersOfADCLaidOnASurface)
 {
     const ClipCase cases[] = {
-        {"the system clip, with a hole: a complex region", [](CDC&) { return -1; }, -1, CRect(0, 0, 4, 3),
-         COMPLEXREGION, {{0, 0}, {3, 2}, {0, 1}, {3, 1}}, {{1, 1}, {2, 1}, {-1, 0}, {4, 0}, {0, 3}}},
-        {"a clip region over the hole's row leaves a complex region", [](CDC& dc) { return Clip(dc, 0, 1, 4, 2); },
-         COMPLEXREGION, CRect(0, 1, 4, 2), COMPLEXREGION, {{0, 1}, {3, 1}}, {{1, 1}, {2, 1}, {0, 0}, {0, 2}}},
-        {"a clip region beside the hole is one rectangle", [](CDC& dc) { return Clip(dc, 1, 0, 3, 1); },
-         SIMPLEREGION, CRect(1, 0, 3, 1), SIMPLEREGION, {{1, 0}, {2, 0}}, {{0, 0}, {3, 0}, {1, 1}}},
+        {"the system clip, with a hole: a complex region",
+         [](CDC&) { return -1; },
+         -1,
+         CRect(0, 0, 4, 3),
+         COMPLEXREGION,
+         {{0, 0}, {3, 2}, {0, 1}, {3, 1}},
+         {{1, 1}, {2, 1}, {-1, 0}, {4, 0}, {0, 3}}},
+        {"a clip region over the hole's row leaves a complex region",
+         [](CDC& dc) { return Clip(dc, 0, 1, 4, 2); },
+         COMPLEXREGION,
+         CRect(0, 1, 4, 2),
+         COMPLEXREGION,
+         {{0, 1}, {3, 1}},
+         {{1, 1}, {2, 1}, {0, 0}, {0, 2}}},
+        {"a clip region beside the hole is one rectangle",
+         [](CDC& dc) { return Clip(dc, 1, 0, 3, 1); },
+         SIMPLEREGION,
+         CRect(1, 0, 3, 1),
+         SIMPLEREGION,
+         {{1, 0}, {2, 0}},
+         {{0, 0}, {3, 0}, {1, 1}}},
         {"a clip region beside the hole, across its rows, is one rectangle",
-         [](CDC& dc) { return Clip(dc, 0, 0, 1, 3); }, SIMPLEREGION, CRect(0, 0, 1, 3), SIMPLEREGION,
-         {{0, 0}, {0, 1}, {0, 2}}, {{1, 0}, {1, 1}}},
-        {"a clip region inside the hole leaves nothing", [](CDC& dc) { return Clip(dc, 1, 1, 3, 2); }, NULLREGION,
-         CRect(0, 0, 0, 0), NULLREGION, {}, {{1, 1}, {2, 1}}},
+         [](CDC& dc) { return Clip(dc, 0, 0, 1, 3); },
+         SIMPLEREGION,
+         CRect(0, 0, 1, 3),
+         SIMPLEREGION,
+         {{0, 0}, {0, 1}, {0, 2}},
+         {{1, 0}, {1, 1}}},
+        {"a clip region inside the hole leaves nothing",
+         [](CDC& dc) { return Clip(dc, 1, 1, 3, 2); },
+         NULLREGION,
+         CRect(0, 0, 0, 0),
+         NULLREGION,
+         {},
+         {{1, 1}, {2, 1}}},
         {"the viewport origin moves the answers, not the region",
          [](CDC& dc) {
              dc.SetViewportOrg(-1, 1);
              return -1;
          },
-         -1, CRect(1, -1, 5, 2), COMPLEXREGION, {{1, -1}, {4, 1}}, {{2, 0}, {3, 0}, {0, 0}}},
+         -1,
+         CRect(1, -1, 5, 2),
+         COMPLEXREGION,
+         {{1, -1}, {4, 1}},
+         {{2, 0}, {3, 0}, {0, 0}}},
     };
     for (const ClipCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -215,8 +215,8 @@ TEST(StretchDIBits, RefusesWhatItCannotDrawWithoutDrawing)
         DibBlock dib(4, 4, Coordinates);
         c.spoil(dib);
         MemoryDC target(6, 6);
-        EXPECT_EQ(StretchDIBits(&target.dc, 0, 0, c.destWidth, 4, 0, 0, 4, c.srcHeight, c.nullBits ? nullptr : dib.Bits(),
-                                c.nullInfo ? nullptr : dib.Info(), c.usage, c.rop),
+        EXPECT_EQ(StretchDIBits(&target.dc, 0, 0, c.destWidth, 4, 0, 0, 4, c.srcHeight,
+                                c.nullBits ? nullptr : dib.Bits(), c.nullInfo ? nullptr : dib.Info(), c.usage, c.rop),
                   0);
         for (int y = 0; y < 6; ++y)
             for (int x = 0; x < 6; ++x)

@@ -11,7 +11,8 @@ namespace texttest {
 
 class Canvas {
 public:
-    Canvas(int width, int height, COLORREF background = RGB(255, 255, 255)) : m_Background(background)
+    Canvas(int width, int height, COLORREF background = RGB(255, 255, 255))
+        : m_Background(background)
     {
         m_DC.CreateCompatibleDC(nullptr);
         m_Bitmap.CreateCompatibleBitmap(nullptr, width, height);

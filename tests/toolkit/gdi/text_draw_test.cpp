@@ -114,9 +114,9 @@ TEST(DrawTextLines, WordBreakWrapsBetweenWordsAsIfTheBreaksWereWritten)
         const char* wrapped;
         const char* written;
     };
-    for (const Case& c : {Case{"alpha beta gamma", "alpha beta\ngamma"},
-                          Case{"alpha beta   gamma", "alpha beta\ngamma"}, Case{"alpha beta beta alpha", "alpha beta\nbeta alpha"},
-                          Case{"alpha beta\ngamma", "alpha beta\ngamma"}}) {
+    for (const Case& c :
+         {Case{"alpha beta gamma", "alpha beta\ngamma"}, Case{"alpha beta   gamma", "alpha beta\ngamma"},
+          Case{"alpha beta beta alpha", "alpha beta\nbeta alpha"}, Case{"alpha beta\ngamma", "alpha beta\ngamma"}}) {
         TextCanvas wrapped(fits + 3, 200);
         const int h1 = wrapped.Draw(c.wrapped, rect, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
         TextCanvas written(fits + 3, 200);

@@ -74,12 +74,12 @@ TEST_P(FontMetricsTable, AscentAndDescentComeFromTheWindowsValues)
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, FontMetricsTable,
-                         ::testing::Values(MetricsCase{-32, FW_NORMAL, 36, 29, 7},  // 24 pt at 96 dpi: the title
-                                           MetricsCase{-23, FW_NORMAL, 26, 21, 5},  // 17 pt: the info pane
+                         ::testing::Values(MetricsCase{-32, FW_NORMAL, 36, 29, 7}, // 24 pt at 96 dpi: the title
+                                           MetricsCase{-23, FW_NORMAL, 26, 21, 5}, // 17 pt: the info pane
                                            MetricsCase{-16, FW_NORMAL, 18, 14, 4},
-                                           MetricsCase{43, FW_BOLD, 43, 35, 8},     // the list's rows
+                                           MetricsCase{43, FW_BOLD, 43, 35, 8}, // the list's rows
                                            MetricsCase{20, FW_NORMAL, 20, 16, 4},
-                                           MetricsCase{0, 0, 16, 13, 3}));          // the default
+                                           MetricsCase{0, 0, 16, 13, 3})); // the default
 
 TEST(FontSize, TwentyFourPointsAt96DpiGiveCapitalsOfTheRightHeight)
 {

@@ -89,8 +89,8 @@ TEST(LargeGlyphs, GlyphsRenderedPartByPartMatchWholeOnes)
         int largest = 0;
         for (int y = 0; y < rect.Height(); ++y)
             for (int x = 0; x < rect.Width(); ++x) {
-                const int difference = std::abs(static_cast<int>(GetRValue(tiled.At(x, y))) -
-                                                static_cast<int>(GetRValue(whole.At(x, y))));
+                const int difference =
+                    std::abs(static_cast<int>(GetRValue(tiled.At(x, y))) - static_cast<int>(GetRValue(whole.At(x, y))));
                 differing += difference != 0 ? 1 : 0;
                 largest = std::max(largest, difference);
             }

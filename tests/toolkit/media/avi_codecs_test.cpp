@@ -24,19 +24,32 @@ TEST(AviCodecs, VideoTagsNameTheirDecoders)
         AVCodecID codec;
     };
     const Case cases[] = {
-        {FourCC('C', 'R', 'A', 'M'), AV_CODEC_ID_MSVIDEO1}, {FourCC('M', 'S', 'V', 'C'), AV_CODEC_ID_MSVIDEO1},
-        {FourCC('m', 's', 'v', 'c'), AV_CODEC_ID_MSVIDEO1}, {FourCC('W', 'H', 'A', 'M'), AV_CODEC_ID_MSVIDEO1},
-        {1, AV_CODEC_ID_MSRLE},                              {2, AV_CODEC_ID_MSRLE},
-        {0, AV_CODEC_ID_RAWVIDEO},                           {FourCC('c', 'v', 'i', 'd'), AV_CODEC_ID_CINEPAK},
-        {FourCC('I', 'V', '3', '1'), AV_CODEC_ID_INDEO3},   {FourCC('I', 'V', '3', '2'), AV_CODEC_ID_INDEO3},
-        {FourCC('I', 'V', '4', '1'), AV_CODEC_ID_INDEO4},   {FourCC('I', 'V', '5', '0'), AV_CODEC_ID_INDEO5},
-        {FourCC('M', 'J', 'P', 'G'), AV_CODEC_ID_MJPEG},    {FourCC('X', 'V', 'I', 'D'), AV_CODEC_ID_MPEG4},
-        {FourCC('D', 'I', 'V', 'X'), AV_CODEC_ID_MPEG4},    {FourCC('D', 'X', '5', '0'), AV_CODEC_ID_MPEG4},
-        {FourCC('F', 'M', 'P', '4'), AV_CODEC_ID_MPEG4},    {FourCC('M', 'P', '4', 'V'), AV_CODEC_ID_MPEG4},
-        {FourCC('M', 'P', '4', '2'), AV_CODEC_ID_MSMPEG4V2}, {FourCC('M', 'P', '4', '3'), AV_CODEC_ID_MSMPEG4V3},
-        {FourCC('D', 'I', 'V', '3'), AV_CODEC_ID_MSMPEG4V3}, {FourCC('H', '2', '6', '4'), AV_CODEC_ID_H264},
-        {FourCC('h', '2', '6', '4'), AV_CODEC_ID_H264},     {FourCC('X', '2', '6', '4'), AV_CODEC_ID_H264},
-        {FourCC('a', 'v', 'c', '1'), AV_CODEC_ID_H264},     {FourCC('x', 'y', 'z', 'w'), AV_CODEC_ID_NONE},
+        {FourCC('C', 'R', 'A', 'M'), AV_CODEC_ID_MSVIDEO1},
+        {FourCC('M', 'S', 'V', 'C'), AV_CODEC_ID_MSVIDEO1},
+        {FourCC('m', 's', 'v', 'c'), AV_CODEC_ID_MSVIDEO1},
+        {FourCC('W', 'H', 'A', 'M'), AV_CODEC_ID_MSVIDEO1},
+        {1, AV_CODEC_ID_MSRLE},
+        {2, AV_CODEC_ID_MSRLE},
+        {0, AV_CODEC_ID_RAWVIDEO},
+        {FourCC('c', 'v', 'i', 'd'), AV_CODEC_ID_CINEPAK},
+        {FourCC('I', 'V', '3', '1'), AV_CODEC_ID_INDEO3},
+        {FourCC('I', 'V', '3', '2'), AV_CODEC_ID_INDEO3},
+        {FourCC('I', 'V', '4', '1'), AV_CODEC_ID_INDEO4},
+        {FourCC('I', 'V', '5', '0'), AV_CODEC_ID_INDEO5},
+        {FourCC('M', 'J', 'P', 'G'), AV_CODEC_ID_MJPEG},
+        {FourCC('X', 'V', 'I', 'D'), AV_CODEC_ID_MPEG4},
+        {FourCC('D', 'I', 'V', 'X'), AV_CODEC_ID_MPEG4},
+        {FourCC('D', 'X', '5', '0'), AV_CODEC_ID_MPEG4},
+        {FourCC('F', 'M', 'P', '4'), AV_CODEC_ID_MPEG4},
+        {FourCC('M', 'P', '4', 'V'), AV_CODEC_ID_MPEG4},
+        {FourCC('M', 'P', '4', '2'), AV_CODEC_ID_MSMPEG4V2},
+        {FourCC('M', 'P', '4', '3'), AV_CODEC_ID_MSMPEG4V3},
+        {FourCC('D', 'I', 'V', '3'), AV_CODEC_ID_MSMPEG4V3},
+        {FourCC('H', '2', '6', '4'), AV_CODEC_ID_H264},
+        {FourCC('h', '2', '6', '4'), AV_CODEC_ID_H264},
+        {FourCC('X', '2', '6', '4'), AV_CODEC_ID_H264},
+        {FourCC('a', 'v', 'c', '1'), AV_CODEC_ID_H264},
+        {FourCC('x', 'y', 'z', 'w'), AV_CODEC_ID_NONE},
         {4, AV_CODEC_ID_NONE},
     };
     for (const Case& c : cases)
@@ -51,10 +64,10 @@ TEST(AviCodecs, SoundTagsNameTheirDecoders)
         AVCodecID codec;
     };
     const Case cases[] = {
-        {1, 8, AV_CODEC_ID_PCM_U8},      {1, 16, AV_CODEC_ID_PCM_S16LE},     {1, 24, AV_CODEC_ID_PCM_S24LE},
-        {1, 0, AV_CODEC_ID_NONE},        {2, 4, AV_CODEC_ID_ADPCM_MS},       {0x11, 4, AV_CODEC_ID_ADPCM_IMA_WAV},
-        {0x55, 0, AV_CODEC_ID_MP3},      {0x2000, 0, AV_CODEC_ID_AC3},       {0x50, 0, AV_CODEC_ID_MP2},
-        {3, 32, AV_CODEC_ID_PCM_F32LE},  {0x1234, 16, AV_CODEC_ID_NONE},
+        {1, 8, AV_CODEC_ID_PCM_U8},     {1, 16, AV_CODEC_ID_PCM_S16LE}, {1, 24, AV_CODEC_ID_PCM_S24LE},
+        {1, 0, AV_CODEC_ID_NONE},       {2, 4, AV_CODEC_ID_ADPCM_MS},   {0x11, 4, AV_CODEC_ID_ADPCM_IMA_WAV},
+        {0x55, 0, AV_CODEC_ID_MP3},     {0x2000, 0, AV_CODEC_ID_AC3},   {0x50, 0, AV_CODEC_ID_MP2},
+        {3, 32, AV_CODEC_ID_PCM_F32LE}, {0x1234, 16, AV_CODEC_ID_NONE},
     };
     for (const Case& c : cases)
         EXPECT_EQ(toolkit::video::SoundCodecFor(c.tag, c.bits), c.codec) << c.tag << " " << c.bits;
@@ -123,7 +136,8 @@ bool Retag(fixtures::Bytes& bytes, const char* fourcc)
 
 bool Near(std::uint32_t pixel, const fixtures::Rgb& want)
 {
-    const int r = static_cast<int>(pixel >> 16 & 0xFF), g = static_cast<int>(pixel >> 8 & 0xFF), b = static_cast<int>(pixel & 0xFF);
+    const int r = static_cast<int>(pixel >> 16 & 0xFF), g = static_cast<int>(pixel >> 8 & 0xFF),
+              b = static_cast<int>(pixel & 0xFF);
     return std::abs(r - want.r) <= 60 && std::abs(g - want.g) <= 60 && std::abs(b - want.b) <= 60;
 }
 
@@ -173,8 +187,10 @@ TEST_P(AviCodecFiles, PlayEveryPictureWithItsDecoder)
             lastTime = picture.time;
             ASSERT_TRUE(scaler.Scale(*picture.frame, 32, 24, pixels.data(), 32));
             const fixtures::FrameHalves& want = spec.frames[pictures];
-            EXPECT_TRUE(Near(pixels[12 * 32 + 6], want.left)) << "picture " << pictures << " left " << std::hex << pixels[12 * 32 + 6];
-            EXPECT_TRUE(Near(pixels[12 * 32 + 26], want.right)) << "picture " << pictures << " right " << std::hex << pixels[12 * 32 + 26];
+            EXPECT_TRUE(Near(pixels[12 * 32 + 6], want.left))
+                << "picture " << pictures << " left " << std::hex << pixels[12 * 32 + 6];
+            EXPECT_TRUE(Near(pixels[12 * 32 + 26], want.right))
+                << "picture " << pictures << " right " << std::hex << pixels[12 * 32 + 26];
             ++pictures;
         }
         file->Pictures().clear();

@@ -61,8 +61,10 @@ Parts Split(const fixtures::Bytes& file)
     const std::size_t hdrl = Find(file, "hdrl") - 8;
     const std::size_t movi = Find(file, "movi");
     Parts parts;
-    parts.hdrl.assign(file.begin() + static_cast<std::ptrdiff_t>(hdrl), file.begin() + static_cast<std::ptrdiff_t>(hdrl + 8 + Le32(file, hdrl + 4)));
-    parts.movi.assign(file.begin() + static_cast<std::ptrdiff_t>(movi + 4), file.begin() + static_cast<std::ptrdiff_t>(movi + Le32(file, movi - 4)));
+    parts.hdrl.assign(file.begin() + static_cast<std::ptrdiff_t>(hdrl),
+                      file.begin() + static_cast<std::ptrdiff_t>(hdrl + 8 + Le32(file, hdrl + 4)));
+    parts.movi.assign(file.begin() + static_cast<std::ptrdiff_t>(movi + 4),
+                      file.begin() + static_cast<std::ptrdiff_t>(movi + Le32(file, movi - 4)));
     return parts;
 }
 fixtures::Bytes Riff(const char* form, const fixtures::Bytes& content)
@@ -93,9 +95,24 @@ struct DamageCase {
 
 const DamageCase kDamageCases[] = {
     {"Intact", [](fixtures::Bytes b) { return b; }, {true, kPictures}},
-    {"CutInsideTheHeader", [](fixtures::Bytes b) { b.resize(Find(b, "strf") + 20); return b; }, {false, 0}},
-    {"CutBeforeThePictures", [](fixtures::Bytes b) { b.resize(Find(b, "movi") - 8); return b; }, {false, 0}},
-    {"CutInsideThePictures", [](fixtures::Bytes b) { b.resize(Find(b, "00db") + 8 + 3 * (8 + 128)); return b; }, {true, -1}},
+    {"CutInsideTheHeader",
+     [](fixtures::Bytes b) {
+         b.resize(Find(b, "strf") + 20);
+         return b;
+     },
+     {false, 0}},
+    {"CutBeforeThePictures",
+     [](fixtures::Bytes b) {
+         b.resize(Find(b, "movi") - 8);
+         return b;
+     },
+     {false, 0}},
+    {"CutInsideThePictures",
+     [](fixtures::Bytes b) {
+         b.resize(Find(b, "00db") + 8 + 3 * (8 + 128));
+         return b;
+     },
+     {true, -1}},
     {"RiffAndMoviSizesPastTheEnd",
      [](fixtures::Bytes b) {
          SetLe32(b, 4, 0xFFFFFFF0u);
@@ -111,9 +128,19 @@ const DamageCase kDamageCases[] = {
      },
      {true, kPictures}},
     // The header list then swallows the pictures: nothing is left to play.
-    {"AHeaderListPastTheEnd", [](fixtures::Bytes b) { SetLe32(b, Find(b, "hdrl") - 4, 0x7FFFFFF0u); return b; }, {false, 0}},
+    {"AHeaderListPastTheEnd",
+     [](fixtures::Bytes b) {
+         SetLe32(b, Find(b, "hdrl") - 4, 0x7FFFFFF0u);
+         return b;
+     },
+     {false, 0}},
     // A size past its list's end is cut to the list.
-    {"AFormatBlockPastTheEnd", [](fixtures::Bytes b) { SetLe32(b, Find(b, "strf") + 4, 0xFFFFFFF0u); return b; }, {true, kPictures}},
+    {"AFormatBlockPastTheEnd",
+     [](fixtures::Bytes b) {
+         SetLe32(b, Find(b, "strf") + 4, 0xFFFFFFF0u);
+         return b;
+     },
+     {true, kPictures}},
     // Damaged data in place of a chunk header: reading goes on at the next chunk.
     {"AGarbledChunkHeader",
      [](fixtures::Bytes b) {
@@ -151,8 +178,8 @@ const DamageCase kDamageCases[] = {
          SetLe32(b, avih + 24, 0xFFFFFFFFu); // streams
          SetLe32(b, avih + 28, 0xFFFFFFFFu); // suggested buffer size
          const std::size_t strh = Find(b, "strh") + 8;
-         SetLe32(b, strh + 32, 0xFFFFFFFFu); // length
-         SetLe32(b, strh + 36, 0xFFFFFFFFu); // suggested buffer size
+         SetLe32(b, strh + 32, 0xFFFFFFFFu);                // length
+         SetLe32(b, strh + 36, 0xFFFFFFFFu);                // suggested buffer size
          SetLe32(b, Find(b, "strf") + 8 + 32, 0xFFFFFFFFu); // colours used
          return b;
      },

@@ -59,7 +59,7 @@ TEST_F(RiffReader, FindsTheRiffFormAndReportsWhereItsContentBegins)
     ASSERT_EQ(mmioDescend(m_File, &riff, nullptr, MMIO_FINDRIFF), MMSYSERR_NOERROR);
     EXPECT_EQ(riff.ckid, FOURCC_RIFF);
     EXPECT_EQ(riff.cksize, bytes.size() - 8);
-    EXPECT_EQ(riff.dwDataOffset, 8u); // the form type is part of the content
+    EXPECT_EQ(riff.dwDataOffset, 8u);             // the form type is part of the content
     EXPECT_EQ(mmioSeek(m_File, 0, SEEK_CUR), 12); // entered past the form type
 }
 
@@ -90,11 +90,8 @@ TEST_F(RiffReader, SkipsOtherChunksAndTheirPadBytes)
 
 TEST_F(RiffReader, AscendMovesPastContentAndPadSoTheNextSearchContinuesAfterIt)
 {
-    const Bytes bytes = WavBuilder()
-                            .Chunk("one ", Text("12345"))
-                            .Chunk("two ", Text("x"))
-                            .Chunk("one ", Text("second"))
-                            .Build();
+    const Bytes bytes =
+        WavBuilder().Chunk("one ", Text("12345")).Chunk("two ", Text("x")).Chunk("one ", Text("second")).Build();
     ASSERT_NE(Open(bytes), nullptr);
     MMCKINFO riff;
     riff.fccType = mmioFOURCC('W', 'A', 'V', 'E');

@@ -27,7 +27,10 @@ TEST(VideoContainer, OnlyAviFilesAreOpenedNeverPlaylistsOrScripts)
     ASSERT_NE(toolkit::video::VideoFile::Open(real, error), nullptr) << error;
 
     fixtures::ScratchDir dir;
-    struct Case { const char* what; std::string text; };
+    struct Case {
+        const char* what;
+        std::string text;
+    };
     const std::vector<Case> cases = {
         {"an HLS playlist", "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1,\n" + real + "\n#EXT-X-ENDLIST\n"},
         {"a concat script", "ffconcat version 1.0\nfile '" + real + "'\n"},

@@ -21,11 +21,8 @@ struct FailureCase {
 };
 
 const FailureCase kFailureCases[] = {
-    {"Missing", Damage::Missing, false},
-    {"NotAVideo", Damage::NotAVideo, false},
-    {"Empty", Damage::Empty, false},
-    {"Truncated", Damage::Truncated, true},
-    {"HeaderOnly", Damage::HeaderOnly, false},
+    {"Missing", Damage::Missing, false},    {"NotAVideo", Damage::NotAVideo, false},   {"Empty", Damage::Empty, false},
+    {"Truncated", Damage::Truncated, true}, {"HeaderOnly", Damage::HeaderOnly, false},
 };
 
 std::string MakeDamagedFile(const fixtures::ScratchDir& dir, Damage damage)
@@ -36,22 +33,15 @@ std::string MakeDamagedFile(const fixtures::ScratchDir& dir, Damage damage)
     spec.frames = fixtures::CyclingFrames(10);
     const fixtures::Bytes good = fixtures::ReadFile(fixtures::CachedVideo(spec));
     switch (damage) {
-    case Damage::Missing:
-        break;
+    case Damage::Missing: break;
     case Damage::NotAVideo: {
         const std::string text = "Title=Moonweir\r\nThis is a list, not a video.\r\n";
         fixtures::WriteFile(path, fixtures::Bytes(text.begin(), text.end()));
         break;
     }
-    case Damage::Empty:
-        fixtures::WriteFile(path, {});
-        break;
-    case Damage::Truncated:
-        fixtures::WriteFile(path, good, good.size() * 6 / 10);
-        break;
-    case Damage::HeaderOnly:
-        fixtures::WriteFile(path, good, 64);
-        break;
+    case Damage::Empty: fixtures::WriteFile(path, {}); break;
+    case Damage::Truncated: fixtures::WriteFile(path, good, good.size() * 6 / 10); break;
+    case Damage::HeaderOnly: fixtures::WriteFile(path, good, 64); break;
     }
     return path;
 }

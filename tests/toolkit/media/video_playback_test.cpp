@@ -27,7 +27,8 @@ const CodecCase kCodecCases[] = {
 
 std::string CaseName(const testing::TestParamInfo<CodecCase>& info)
 {
-    return std::string(info.param.codec) + "_" + std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+    return std::string(info.param.codec) + "_" + std::to_string(info.param.width) + "x" +
+           std::to_string(info.param.height);
 }
 
 class VideoCodecTest : public testing::TestWithParam<CodecCase> {};

@@ -34,7 +34,8 @@ WAVEFORMATEX Pcm(WORD channels, DWORD rate, WORD bits)
 // An open device with one prepared header over `samples`; closes whatever is left open.
 class OpenDevice {
 public:
-    OpenDevice(const WAVEFORMATEX& format, Bytes samples) : m_Samples(std::move(samples))
+    OpenDevice(const WAVEFORMATEX& format, Bytes samples)
+        : m_Samples(std::move(samples))
     {
         m_Result = waveOutOpen(&m_Device, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL);
         m_Header.lpData = reinterpret_cast<char*>(m_Samples.data());

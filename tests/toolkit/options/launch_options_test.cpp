@@ -15,10 +15,7 @@ namespace {
 using toolkit::options::LaunchOptions;
 using toolkit::options::ParseLaunchOptions;
 
-std::vector<std::string_view> Words(const std::vector<std::string>& words)
-{
-    return {words.begin(), words.end()};
-}
+std::vector<std::string_view> Words(const std::vector<std::string>& words) { return {words.begin(), words.end()}; }
 
 struct GoodLine {
     std::vector<std::string> args;
@@ -150,14 +147,14 @@ TEST(OptionParser, AnOptionalValueIsTheNextWordUnlessItIsAnOption)
              return std::string();
          }},
         {'q', "quiet", toolkit::options::Takes::Nothing, "", "say less",
-         [](Probe& p, auto) { p.quiet = true; return std::string(); }},
+         [](Probe& p, auto) {
+             p.quiet = true;
+             return std::string();
+         }},
     };
     const std::vector<std::tuple<std::vector<std::string>, std::string, bool>> cases = {
-        {{"--check"}, ".", false},
-        {{"--check", "cd"}, "cd", false},
-        {{"--check=cd"}, "cd", false},
-        {{"--check", "-q"}, ".", true},
-        {{"-q", "--check", "x"}, "x", true},
+        {{"--check"}, ".", false},      {{"--check", "cd"}, "cd", false},    {{"--check=cd"}, "cd", false},
+        {{"--check", "-q"}, ".", true}, {{"-q", "--check", "x"}, "x", true},
     };
     for (const auto& [args, folder, quiet] : cases) {
         Probe probe;

@@ -23,22 +23,35 @@ TEST(SdlKeys, KeysBecomeVirtualKeyCodes)
     };
     // With NumLock on (the keypad's digits are digits then).
     const std::vector<Case> cases = {
-        {SDLK_RETURN, SDL_SCANCODE_RETURN, 13},      {SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, 13},
-        {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, 27},      {SDLK_PAGEUP, SDL_SCANCODE_PAGEUP, 33},
-        {SDLK_PAGEDOWN, SDL_SCANCODE_PAGEDOWN, 34},  {SDLK_END, SDL_SCANCODE_END, 35},
-        {SDLK_HOME, SDL_SCANCODE_HOME, 36},          {SDLK_LEFT, SDL_SCANCODE_LEFT, 37},
-        {SDLK_UP, SDL_SCANCODE_UP, 38},              {SDLK_RIGHT, SDL_SCANCODE_RIGHT, 39},
-        {SDLK_DOWN, SDL_SCANCODE_DOWN, 40},          {SDLK_a, SDL_SCANCODE_A, 65},
-        {SDLK_z, SDL_SCANCODE_Z, 90},                {SDLK_0, SDL_SCANCODE_0, 48},
-        {SDLK_9, SDL_SCANCODE_9, 57},                {SDLK_KP_0, SDL_SCANCODE_KP_0, 0x60},
-        {SDLK_KP_1, SDL_SCANCODE_KP_1, 0x61},        {SDLK_KP_9, SDL_SCANCODE_KP_9, 0x69},
-        {SDLK_F1, SDL_SCANCODE_F1, 0x70},            {SDLK_F12, SDL_SCANCODE_F12, 0x7B},
-        {SDLK_SPACE, SDL_SCANCODE_SPACE, 32},        {SDLK_TAB, SDL_SCANCODE_TAB, 9},
-        {SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, 0x10},    {SDLK_RCTRL, SDL_SCANCODE_RCTRL, 0x11},
+        {SDLK_RETURN, SDL_SCANCODE_RETURN, 13},
+        {SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, 13},
+        {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, 27},
+        {SDLK_PAGEUP, SDL_SCANCODE_PAGEUP, 33},
+        {SDLK_PAGEDOWN, SDL_SCANCODE_PAGEDOWN, 34},
+        {SDLK_END, SDL_SCANCODE_END, 35},
+        {SDLK_HOME, SDL_SCANCODE_HOME, 36},
+        {SDLK_LEFT, SDL_SCANCODE_LEFT, 37},
+        {SDLK_UP, SDL_SCANCODE_UP, 38},
+        {SDLK_RIGHT, SDL_SCANCODE_RIGHT, 39},
+        {SDLK_DOWN, SDL_SCANCODE_DOWN, 40},
+        {SDLK_a, SDL_SCANCODE_A, 65},
+        {SDLK_z, SDL_SCANCODE_Z, 90},
+        {SDLK_0, SDL_SCANCODE_0, 48},
+        {SDLK_9, SDL_SCANCODE_9, 57},
+        {SDLK_KP_0, SDL_SCANCODE_KP_0, 0x60},
+        {SDLK_KP_1, SDL_SCANCODE_KP_1, 0x61},
+        {SDLK_KP_9, SDL_SCANCODE_KP_9, 0x69},
+        {SDLK_F1, SDL_SCANCODE_F1, 0x70},
+        {SDLK_F12, SDL_SCANCODE_F12, 0x7B},
+        {SDLK_SPACE, SDL_SCANCODE_SPACE, 32},
+        {SDLK_TAB, SDL_SCANCODE_TAB, 9},
+        {SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, 0x10},
+        {SDLK_RCTRL, SDL_SCANCODE_RCTRL, 0x11},
         // A letter key of another layout (a Cyrillic letter) keeps its position's letter.
         {0x0444, SDL_SCANCODE_A, 65},
         // Keys the platform had no code for.
-        {SDLK_MENU, SDL_SCANCODE_MENU, 0},           {SDLK_SCROLLLOCK, SDL_SCANCODE_SCROLLLOCK, 0},
+        {SDLK_MENU, SDL_SCANCODE_MENU, 0},
+        {SDLK_SCROLLLOCK, SDL_SCANCODE_SCROLLLOCK, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(VirtualKeyFromSdl(c.key, c.scancode, KMOD_NUM), c.expected) << "SDL key " << c.key;

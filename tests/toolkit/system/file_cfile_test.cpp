@@ -33,7 +33,8 @@ protected:
 TEST_F(CFileTest, OpensABackslashPathWithoutRegardToCase)
 {
     CFile file;
-    ASSERT_TRUE(file.Open(fixtures::WithBackslashes(dir.Path() + "/PICTURES/intro.bmp").c_str(), CFile::modeRead | CFile::shareDenyWrite));
+    ASSERT_TRUE(file.Open(fixtures::WithBackslashes(dir.Path() + "/PICTURES/intro.bmp").c_str(),
+                          CFile::modeRead | CFile::shareDenyWrite));
     EXPECT_TRUE(file.IsOpen());
     EXPECT_EQ(file.GetLength(), 100u);
     EXPECT_EQ(std::string(file.GetPosixPath()), dir.Path() + "/Pictures/Intro.BMP");

@@ -25,12 +25,12 @@ const ArgumentsCase kArgumentCases[] = {
     {"\"a b\" c", {"a b", "c"}},
     {"a\"b c\"d", {"ab cd"}},
     {"\"\" x", {"", "x"}},
-    {"a\\b c\\\\d", {"a\\b", "c\\\\d"}},        // backslashes not before a quote stay as they are
-    {"a\\\"b", {"a\"b"}},                          // one backslash, a quote: a literal quote
-    {"a\\\\\"b c\"", {"a\\b c"}},                  // two backslashes, a quote: one backslash, the quote opens
-    {"a\\\\\\\"b", {"a\\\"b"}},                    // three backslashes, a quote: one backslash and a quote
-    {"\"a\\\\\" b", {"a\\", "b"}},                 // a quoted argument ending in a backslash
-    {"\"a\"\"b\" c", {"a\"b", "c"}},               // "" inside quotes: a literal quote
+    {"a\\b c\\\\d", {"a\\b", "c\\\\d"}}, // backslashes not before a quote stay as they are
+    {"a\\\"b", {"a\"b"}},                // one backslash, a quote: a literal quote
+    {"a\\\\\"b c\"", {"a\\b c"}},        // two backslashes, a quote: one backslash, the quote opens
+    {"a\\\\\\\"b", {"a\\\"b"}},          // three backslashes, a quote: one backslash and a quote
+    {"\"a\\\\\" b", {"a\\", "b"}},       // a quoted argument ending in a backslash
+    {"\"a\"\"b\" c", {"a\"b", "c"}},     // "" inside quotes: a literal quote
     {"\"unclosed text", {"unclosed text"}},
     {"; touch x $(id) `id` | > &", {";", "touch", "x", "$(id)", "`id`", "|", ">", "&"}},
 };

@@ -35,8 +35,11 @@ namespace {
 std::string ArgumentWriter(const std::string& output)
 {
     return "#!/bin/sh\n"
-           "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + output + ".part'\n"
-           "mv '" + output + ".part' '" + output + "'\n";
+           "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" +
+           output +
+           ".part'\n"
+           "mv '" +
+           output + ".part' '" + output + "'\n";
 }
 
 class WinExecTest : public ::testing::Test {
@@ -268,8 +271,11 @@ TEST_F(WinExecTest, ProgramInheritsDirectoryAndEnvironmentButNoOtherDescriptors)
     WriteFile(m_Folder / "probe.sh",
               "#!/bin/sh\n"
               "{ pwd; printf '%s\\n' \"$VESTIBULE_WINEXEC_PROBE\";\n"
-              "  if [ -e /proc/$$/fd/" + std::to_string(leaked) + " ]; then echo open; else echo closed; fi;\n"
-              "} > '" + output + ".part' && mv '" + output + ".part' '" + output + "'\n",
+              "  if [ -e /proc/$$/fd/" +
+                  std::to_string(leaked) +
+                  " ]; then echo open; else echo closed; fi;\n"
+                  "} > '" +
+                  output + ".part' && mv '" + output + ".part' '" + output + "'\n",
               0755);
     EXPECT_GT(WinExec("probe.sh", SW_SHOW), 31u);
     close(leaked);

@@ -51,13 +51,15 @@ TEST(ProfileListBounds, ACutListKeepsWhatFitsAndEndsInTwoZeros)
     fixtures::ScratchDir dir;
     const std::string file = dir / "list.txt";
     ASSERT_TRUE(fixtures::WriteTextFile(file, "[S]\nabc=1\nx=2\n"));
-    struct Case { DWORD size; std::string bytes; };
-    for (const Case& c : std::vector<Case>{
-             {5, std::string("abc\0\0", 5)},       // "x" has no room at all
-             {6, std::string("abc\0\0\0", 6)},     // room for the zeros only
-             {7, std::string("abc\0x\0\0", 7)},    // the whole list
-             {4, std::string("ab\0\0", 4)},        // the first name cut
-             {2, std::string("\0\0", 2)}}) {
+    struct Case {
+        DWORD size;
+        std::string bytes;
+    };
+    for (const Case& c : std::vector<Case>{{5, std::string("abc\0\0", 5)},    // "x" has no room at all
+                                           {6, std::string("abc\0\0\0", 6)},  // room for the zeros only
+                                           {7, std::string("abc\0x\0\0", 7)}, // the whole list
+                                           {4, std::string("ab\0\0", 4)},     // the first name cut
+                                           {2, std::string("\0\0", 2)}}) {
         EXPECT_EQ(ReadList("S", c.size, file), c.bytes) << c.size;
     }
 }

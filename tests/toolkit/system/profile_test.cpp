@@ -23,7 +23,7 @@ namespace {
 
 struct ProfileCase {
     const char* what;
-    const char* file;      // content, or null for no file at all
+    const char* file; // content, or null for no file at all
     const char* section;
     const char* key;
     const char* fallback;
@@ -67,15 +67,19 @@ INSTANTIATE_TEST_SUITE_P(
         ProfileCase{"blanks around names and value", "  [ Wrenhollow ]  \n \t Title \t=  \t Spaced  out \t \n",
                     "Wrenhollow", "Title", "d", "Spaced  out"},
         ProfileCase{"LF line ends", "[Wrenhollow]\nTitle=LF\nTitleColorB=9\n", "Wrenhollow", "TitleColorB", "255", "9"},
-        ProfileCase{"CR LF line ends", "[Wrenhollow]\r\nTitle=CRLF\r\nTitleColorB=9\r\n", "Wrenhollow", "Title", "d", "CRLF"},
-        ProfileCase{"first of two equal keys", "[Wrenhollow]\nTitle=First\ntitle=Second\n", "Wrenhollow", "Title", "d", "First"},
-        ProfileCase{"key of another section", "[Wrenhollow]\nA=1\n[Other]\nTitle=No\n", "Wrenhollow", "Title", "d", "d"},
+        ProfileCase{"CR LF line ends", "[Wrenhollow]\r\nTitle=CRLF\r\nTitleColorB=9\r\n", "Wrenhollow", "Title", "d",
+                    "CRLF"},
+        ProfileCase{"first of two equal keys", "[Wrenhollow]\nTitle=First\ntitle=Second\n", "Wrenhollow", "Title", "d",
+                    "First"},
+        ProfileCase{"key of another section", "[Wrenhollow]\nA=1\n[Other]\nTitle=No\n", "Wrenhollow", "Title", "d",
+                    "d"},
         ProfileCase{"key before any section", "Title=None\n[Wrenhollow]\n", "Wrenhollow", "Title", "d", "d"},
         ProfileCase{"empty value is a value", "[Wrenhollow]\nTitle=\n", "Wrenhollow", "Title", "d", ""},
-        ProfileCase{"quotes around the value", "[Wrenhollow]\nTitle=\" Quoted \"\n", "Wrenhollow", "Title", "d", " Quoted "},
+        ProfileCase{"quotes around the value", "[Wrenhollow]\nTitle=\" Quoted \"\n", "Wrenhollow", "Title", "d",
+                    " Quoted "},
         ProfileCase{"equals sign inside the value", "[Wrenhollow]\nTitle=a=b\n", "Wrenhollow", "Title", "d", "a=b"},
-        ProfileCase{"records after the section", "[Wrenhollow]\nTitle=T\n<Name><F><P><N><R><><Info=x>\n",
-                    "Wrenhollow", "Title", "d", "T"},
+        ProfileCase{"records after the section", "[Wrenhollow]\nTitle=T\n<Name><F><P><N><R><><Info=x>\n", "Wrenhollow",
+                    "Title", "d", "T"},
         ProfileCase{"null default", "", "Wrenhollow", "Title", nullptr, ""},
         ProfileCase{"trailing blanks of the default dropped", "", "Wrenhollow", "Title", "Moonweir  ", "Moonweir"}));
 

@@ -63,7 +63,7 @@ TEST(ProgramLookup, TellsWhatWouldBeStartedAndWhyNot)
         const ProgramStart start = FindProgramStart(c.commandLine);
         EXPECT_EQ(start.failure, c.failure);
         EXPECT_EQ(start.path, c.path);
-        const std::string kind = start.path.empty() ? ""
+        const std::string kind = start.path.empty()     ? ""
                                  : start.windowsProgram ? "windows"
                                  : start.script         ? "script"
                                  : start.native         ? "native"

@@ -24,7 +24,8 @@ using fixtures::WaitChild;
 
 LONG CreateKey(const char* path, HKEY* key)
 {
-    return RegCreateKeyEx(HKEY_LOCAL_MACHINE, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, key, nullptr);
+    return RegCreateKeyEx(HKEY_LOCAL_MACHINE, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, key,
+                          nullptr);
 }
 
 LONG WriteDword(const char* path, const char* name, DWORD value)
@@ -101,7 +102,7 @@ TEST(RegistryDatabase, UnwritablePlacesGiveErrorResults)
     const std::vector<Case> cases = {
         {dir / "plainfile/vestibule/registry.sqlite", ERROR_PATH_NOT_FOUND}, // a file stands where a folder must be
         {dir / "plainfile/registry.sqlite", ERROR_PATH_NOT_FOUND},
-        {dir / "adirectory", ERROR_ACCESS_DENIED}, // the path names a folder
+        {dir / "adirectory", ERROR_ACCESS_DENIED},                 // the path names a folder
         {"/proc/vestibule/registry.sqlite", ERROR_FILE_NOT_FOUND}, // a file system without new folders
     };
     for (const Case& c : cases) {
@@ -132,7 +133,8 @@ TEST(RegistryDatabase, DamagedOrForeignFilesAreRefusedAndLeftAlone)
     {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open((dir / "foreign").c_str(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE keys(x); INSERT INTO keys VALUES(1);", nullptr, nullptr, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE keys(x); INSERT INTO keys VALUES(1);", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
         sqlite3_close(db);
     }
     for (const char* name : {"garbage", "cut", "foreign"}) {
@@ -157,9 +159,8 @@ TEST(RegistryDatabase, ValuesSurviveTheProcess)
     ScratchDir dir;
     const std::string path = dir / "registry.sqlite";
     ScopedEnv reg("VESTIBULE_REGISTRY", path.c_str());
-    const pid_t writer = StartChild([] {
-        return WriteDword("Software\\Moonweir\\IntroAnim\\1.00.000", "last_day", 17) == ERROR_SUCCESS ? 0 : 1;
-    });
+    const pid_t writer = StartChild(
+        [] { return WriteDword("Software\\Moonweir\\IntroAnim\\1.00.000", "last_day", 17) == ERROR_SUCCESS ? 0 : 1; });
     ASSERT_EQ(WaitChild(writer), 0);
     DWORD day = 0;
     ASSERT_EQ(ReadDword("software\\moonweir\\introanim\\1.00.000", "LAST_DAY", &day), ERROR_SUCCESS);
@@ -228,7 +229,8 @@ TEST(RegistryDatabase, ProcessesSettingUpANewDatabaseAtOnceAllSucceed)
         for (int process = 0; process < kProcesses; ++process) {
             const std::string name = "first" + std::to_string(process);
             DWORD value = 99;
-            EXPECT_EQ(ReadDword("Software\\Race", name.c_str(), &value), ERROR_SUCCESS) << "round " << round << " " << name;
+            EXPECT_EQ(ReadDword("Software\\Race", name.c_str(), &value), ERROR_SUCCESS)
+                << "round " << round << " " << name;
             EXPECT_EQ(value, static_cast<DWORD>(process));
         }
     }

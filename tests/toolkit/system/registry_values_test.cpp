@@ -21,7 +21,8 @@ protected:
     std::string m_DbPath = m_Dir / "registry.sqlite";
     ScopedEnv m_Env{"VESTIBULE_REGISTRY", m_DbPath.c_str()};
 
-    HKEY Create(const char* path, REGSAM access = KEY_ALL_ACCESS, DWORD* disposition = nullptr, HKEY root = HKEY_LOCAL_MACHINE)
+    HKEY Create(const char* path, REGSAM access = KEY_ALL_ACCESS, DWORD* disposition = nullptr,
+                HKEY root = HKEY_LOCAL_MACHINE)
     {
         HKEY key = nullptr;
         EXPECT_EQ(RegCreateKeyEx(root, path, 0, nullptr, REG_OPTION_NON_VOLATILE, access, nullptr, &key, disposition),
@@ -65,7 +66,8 @@ TEST_F(RegistryValues, ValuesKeepTheirTypeAndBytes)
     };
     const DWORD dword = 0x01020304;
     const std::vector<Case> cases = {
-        {"last_day", REG_DWORD, std::vector<BYTE>(reinterpret_cast<const BYTE*>(&dword), reinterpret_cast<const BYTE*>(&dword) + 4)},
+        {"last_day", REG_DWORD,
+         std::vector<BYTE>(reinterpret_cast<const BYTE*>(&dword), reinterpret_cast<const BYTE*>(&dword) + 4)},
         {"text", REG_SZ, {'M', 'o', 'o', 'n', 0}},
         {"blob", REG_BINARY, {0, 255, 0, 7, 9}},
         {"empty", REG_BINARY, {}},
@@ -74,7 +76,9 @@ TEST_F(RegistryValues, ValuesKeepTheirTypeAndBytes)
     };
     HKEY key = Create("Software\\Test");
     for (const Case& c : cases)
-        ASSERT_EQ(RegSetValueEx(key, c.name, 0, c.type, c.bytes.data(), static_cast<DWORD>(c.bytes.size())), ERROR_SUCCESS) << c.name;
+        ASSERT_EQ(RegSetValueEx(key, c.name, 0, c.type, c.bytes.data(), static_cast<DWORD>(c.bytes.size())),
+                  ERROR_SUCCESS)
+            << c.name;
     RegCloseKey(key);
 
     key = Create("software\\test", KEY_READ);
@@ -125,7 +129,8 @@ TEST_F(RegistryValues, SmallBufferGivesMoreDataAndLeavesTheBufferAlone)
     EXPECT_EQ(type, REG_SZ);
 
     // A buffer without a size is refused.
-    EXPECT_EQ(RegQueryValueEx(key, "s", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), nullptr), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(RegQueryValueEx(key, "s", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), nullptr),
+              ERROR_INVALID_PARAMETER);
     RegCloseKey(key);
 }
 
@@ -133,7 +138,8 @@ TEST_F(RegistryValues, MissingValueGivesFileNotFound)
 {
     HKEY key = Create("Software\\Test");
     DWORD value = 7, size = 4;
-    EXPECT_EQ(RegQueryValueEx(key, "nothing", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegQueryValueEx(key, "nothing", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size),
+              ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(value, 7u);
     RegCloseKey(key);
 }
@@ -152,10 +158,12 @@ TEST_F(RegistryValues, RootsAreSeparateTreesAndTakeValuesDirectly)
     RegCloseKey(u);
 
     // A value set on the root handle itself, and read through an empty subkey path.
-    ASSERT_EQ(RegSetValueEx(HKEY_LOCAL_MACHINE, "rootvalue", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&user), 4), ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueEx(HKEY_LOCAL_MACHINE, "rootvalue", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&user), 4),
+              ERROR_SUCCESS);
     HKEY root = Create("");
     size = 4;
-    ASSERT_EQ(RegQueryValueEx(root, "rootvalue", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size), ERROR_SUCCESS);
+    ASSERT_EQ(RegQueryValueEx(root, "rootvalue", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size),
+              ERROR_SUCCESS);
     EXPECT_EQ(value, user);
     RegCloseKey(root);
 }
@@ -164,7 +172,9 @@ TEST_F(RegistryValues, SubkeysOfAnOpenKeyAndAccessRights)
 {
     HKEY parent = Create("Software");
     HKEY child = nullptr;
-    ASSERT_EQ(RegCreateKeyEx(parent, "Moonweir\\Deep", 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &child, nullptr), ERROR_SUCCESS);
+    ASSERT_EQ(RegCreateKeyEx(parent, "Moonweir\\Deep", 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                             &child, nullptr),
+              ERROR_SUCCESS);
     const DWORD v = 5;
     ASSERT_EQ(RegSetValueEx(child, "v", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v), 4), ERROR_SUCCESS);
     RegCloseKey(child);
@@ -176,11 +186,14 @@ TEST_F(RegistryValues, SubkeysOfAnOpenKeyAndAccessRights)
     EXPECT_EQ(RegQueryValueEx(readOnly, "V", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size), ERROR_SUCCESS);
     EXPECT_EQ(value, v);
     HKEY sub = nullptr;
-    EXPECT_EQ(RegCreateKeyEx(readOnly, "More", 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &sub, nullptr), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(
+        RegCreateKeyEx(readOnly, "More", 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &sub, nullptr),
+        ERROR_ACCESS_DENIED);
     RegCloseKey(readOnly);
 
     HKEY writeOnly = Create("Software\\Moonweir\\Deep", KEY_SET_VALUE);
-    EXPECT_EQ(RegQueryValueEx(writeOnly, "v", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(RegQueryValueEx(writeOnly, "v", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size),
+              ERROR_ACCESS_DENIED);
     RegCloseKey(writeOnly);
 }
 
@@ -200,13 +213,15 @@ TEST_F(RegistryValues, BadArgumentsAndHandlesGiveErrorCodes)
         {reinterpret_cast<HKEY>(0x1234), "Software", REG_OPTION_NON_VOLATILE, ERROR_INVALID_HANDLE},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(RegCreateKeyEx(c.root, c.path, 0, nullptr, c.options, KEY_ALL_ACCESS, nullptr, &key, nullptr), c.expected)
+        EXPECT_EQ(RegCreateKeyEx(c.root, c.path, 0, nullptr, c.options, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+                  c.expected)
             << (c.path ? c.path : "(null)");
         EXPECT_EQ(key, nullptr);
     }
     const std::string longName(256, 'k');
-    EXPECT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, longName.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(
+        RegCreateKeyEx(HKEY_LOCAL_MACHINE, longName.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+        ERROR_INVALID_PARAMETER);
     EXPECT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, nullptr, nullptr),
               ERROR_INVALID_PARAMETER);
 
@@ -217,7 +232,8 @@ TEST_F(RegistryValues, BadArgumentsAndHandlesGiveErrorCodes)
     EXPECT_EQ(RegCloseKey(key), ERROR_INVALID_HANDLE); // closing twice is caught, not a crash
     EXPECT_EQ(RegCloseKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
     DWORD value = 0, size = 4;
-    EXPECT_EQ(RegQueryValueEx(key, "v", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(RegQueryValueEx(key, "v", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size),
+              ERROR_INVALID_HANDLE);
 }
 
 TEST_F(RegistryValues, OpeningDoesNotCreateTheDatabase)
@@ -225,7 +241,8 @@ TEST_F(RegistryValues, OpeningDoesNotCreateTheDatabase)
     HKEY key = nullptr;
     EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
     DWORD value = 0, size = 4;
-    EXPECT_EQ(RegQueryValueEx(HKEY_LOCAL_MACHINE, "v", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegQueryValueEx(HKEY_LOCAL_MACHINE, "v", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size),
+              ERROR_FILE_NOT_FOUND);
     EXPECT_FALSE(std::filesystem::exists(m_DbPath));
 }
 

@@ -173,10 +173,15 @@ TEST_F(TitleLockTest, ProgramsStartedByAHolderDoNotKeepTheLock)
 {
     WriteFile(m_Runtime / "wait.sh",
               "#!/bin/sh\n"
-              "touch '" + (m_Runtime / "started") + "'\n"
-              "i=0\n"
-              "while [ ! -e '" + (m_Runtime / "release") + "' ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done\n"
-              "touch '" + (m_Runtime / "ended") + "'\n",
+              "touch '" +
+                  (m_Runtime / "started") +
+                  "'\n"
+                  "i=0\n"
+                  "while [ ! -e '" +
+                  (m_Runtime / "release") +
+                  "' ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done\n"
+                  "touch '" +
+                  (m_Runtime / "ended") + "'\n",
               0755);
     auto lock = std::make_unique<TitleLock>("Moonweir");
     ASSERT_TRUE(lock->IsHeld());

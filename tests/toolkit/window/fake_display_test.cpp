@@ -40,10 +40,10 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(LoggingFrame, CFrameWnd)
-    ON_WM_TIMER()
-    ON_WM_KEYDOWN()
-    ON_WM_LBUTTONDOWN()
-    ON_WM_PAINT()
+ON_WM_TIMER()
+ON_WM_KEYDOWN()
+ON_WM_LBUTTONDOWN()
+ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 using FakeDisplayTest = OnFakeDisplay<LoggingFrame, 40, 30>;

@@ -72,8 +72,7 @@ TEST_F(LoopAtRest, SleepsUntilEachTickWithoutSpinningOrAllocating)
     const int calls = m_Display.NextEventCount() - callsBefore;
     EXPECT_LE(calls, kTicks + 3) << "the loop asked the display " << calls << " times in " << kTicks << " ticks";
 
-    EXPECT_EQ(run.allocationsAtEnd - run.allocationsAtWarm, 0)
-        << "ticks at rest allocated memory in the loop";
+    EXPECT_EQ(run.allocationsAtEnd - run.allocationsAtWarm, 0) << "ticks at rest allocated memory in the loop";
 }
 
 } // namespace

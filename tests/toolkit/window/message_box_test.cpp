@@ -41,9 +41,9 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(OwnerFrame, CFrameWnd)
-    ON_WM_KEYDOWN()
-    ON_WM_LBUTTONDOWN()
-    ON_WM_PAINT()
+ON_WM_KEYDOWN()
+ON_WM_LBUTTONDOWN()
+ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 // What a box showed: its place, title, frame and presented pixels.
@@ -191,8 +191,7 @@ TEST_F(MessageBoxTest, ATidyBoxCentredOnTheScreenShowsTheTextAndTheOkButton)
     EXPECT_LE(text.left, 25);
     EXPECT_GE(text.top, 15);
     EXPECT_GT(text.Width(), 150) << "the whole file name is drawn";
-    EXPECT_EQ(seen.Bands(Ink, TextArea(seen)), 1)
-        << "the final line break adds no line";
+    EXPECT_EQ(seen.Bands(Ink, TextArea(seen)), 1) << "the final line break adds no line";
     const CRect button = seen.Where(FocusEdge);
     ASSERT_FALSE(button.IsRectEmpty()) << "the OK button has the focus";
     EXPECT_GE(button.top, strip.top);

@@ -40,8 +40,8 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(MarkFrame, CFrameWnd)
-    ON_WM_PAINT()
-    ON_WM_LBUTTONDOWN()
+ON_WM_PAINT()
+ON_WM_LBUTTONDOWN()
 END_MESSAGE_MAP()
 
 class ScaledDisplayTest : public ::testing::Test {

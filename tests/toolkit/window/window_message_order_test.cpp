@@ -68,7 +68,9 @@ std::string Describe(UINT message, WPARAM wParam)
 // A window that logs every message it receives before its usual handling.
 class LoggingWnd : public CWnd {
 public:
-    explicit LoggingWnd(std::string name) : m_Name(std::move(name)) {}
+    explicit LoggingWnd(std::string name)
+        : m_Name(std::move(name))
+    {}
 
     // Called for each message after it is logged; a row uses it to act inside a handler.
     std::function<void(UINT, WPARAM)> onMessage;
@@ -153,9 +155,12 @@ void ShowTop(Windows& w)
 TEST(WindowMessageOrder, CreatingAndShowing)
 {
     RunCases({
-        {"creating a hidden top-level window", nullptr, [](Windows& w) { EXPECT_TRUE(w.top.CreateTop()); },
+        {"creating a hidden top-level window",
+         nullptr,
+         [](Windows& w) { EXPECT_TRUE(w.top.CreateTop()); },
          {"top WM_NCCREATE", "top WM_CREATE"}},
-        {"creating a visible top-level window activates it once created", nullptr,
+        {"creating a visible top-level window activates it once created",
+         nullptr,
          [](Windows& w) { EXPECT_TRUE(w.top.CreateTop(WS_POPUP | WS_VISIBLE)); },
          {"top WM_NCCREATE", "top WM_CREATE", "top WM_QUERYNEWPALETTE", "top WM_SETFOCUS"}},
         {"showing a top-level window activates it, then the next pump paints it whole",
@@ -165,7 +170,8 @@ TEST(WindowMessageOrder, CreatingAndShowing)
              Pump();
          },
          {"top WM_QUERYNEWPALETTE", "top WM_SETFOCUS", "pump", "top WM_PAINT", "top WM_ERASEBKGND"}},
-        {"showing a shown window again sends nothing", ShowTop,
+        {"showing a shown window again sends nothing",
+         ShowTop,
          [](Windows& w) {
              w.top.ShowWindow(SW_SHOW);
              Pump();
@@ -178,13 +184,15 @@ TEST(WindowMessageOrder, CreatingAndShowing)
          },
          [](Windows& w) { w.other.ShowWindow(SW_SHOW); },
          {"other WM_QUERYNEWPALETTE", "top WM_KILLFOCUS", "other WM_SETFOCUS"}},
-        {"a visible child is created, then painted, erase inside the paint", ShowTop,
+        {"a visible child is created, then painted, erase inside the paint",
+         ShowTop,
          [](Windows& w) {
              EXPECT_TRUE(w.child.CreateChild(w.top));
              Pump();
          },
          {"child WM_NCCREATE", "child WM_CREATE", "pump", "child WM_PAINT", "child WM_ERASEBKGND"}},
-        {"a hidden child shown later is painted on the next pump", [](Windows& w) {
+        {"a hidden child shown later is painted on the next pump",
+         [](Windows& w) {
              ShowTop(w);
              ASSERT_TRUE(w.child.CreateChild(w.top, WS_CHILD));
          },
@@ -223,7 +231,8 @@ TEST(WindowMessageOrder, FocusAndDestroying)
              w.top.SetFocus();
          },
          {"top WM_KILLFOCUS", "child WM_SETFOCUS", "child WM_KILLFOCUS", "top WM_SETFOCUS"}},
-        {"destroying a window with the focus: it loses the focus first", ShowTop,
+        {"destroying a window with the focus: it loses the focus first",
+         ShowTop,
          [](Windows& w) { EXPECT_TRUE(w.top.DestroyWindow()); },
          {"top WM_KILLFOCUS", "top WM_DESTROY", "top WM_NCDESTROY"}},
         {"destroying a window without the focus",
@@ -253,10 +262,12 @@ TEST(WindowMessageOrder, FocusAndDestroying)
              Pump();
          },
          {"child WM_DESTROY", "child WM_NCDESTROY", "pump", "top WM_PAINT", "top WM_ERASEBKGND"}},
-        {"WM_CLOSE's default destroys the window", ShowTop,
+        {"WM_CLOSE's default destroys the window",
+         ShowTop,
          [](Windows& w) { w.top.SendMessage(WM_CLOSE); },
          {"top WM_CLOSE", "top WM_KILLFOCUS", "top WM_DESTROY", "top WM_NCDESTROY"}},
-        {"a message posted to a window destroyed before the pump is dropped", ShowTop,
+        {"a message posted to a window destroyed before the pump is dropped",
+         ShowTop,
          [](Windows& w) {
              w.top.PostMessage(WM_FIRST_PRIVATE);
              w.top.DestroyWindow();
@@ -271,14 +282,16 @@ TEST(WindowMessageOrder, TheLoopTakesPostedThenInputThenPaintsThenTimers)
     // Timers long enough that one falls due only once during a pump.
     static constexpr UINT kPeriod = 100;
     RunCases({
-        {"sent at once, posted on the pump", ShowTop,
+        {"sent at once, posted on the pump",
+         ShowTop,
          [](Windows& w) {
              w.top.PostMessage(WM_FIRST_PRIVATE);
              w.top.SendMessage(WM_FIRST_PRIVATE + 1);
              Pump();
          },
          {"top WM_USER+2", "pump", "top WM_USER+1"}},
-        {"posted, input, paint, timer, whatever order they came in", ShowTop,
+        {"posted, input, paint, timer, whatever order they came in",
+         ShowTop,
          [](Windows& w) {
              toolkit::system::TestClock clock;
              w.top.SetTimer(7, kPeriod, nullptr);
@@ -293,7 +306,8 @@ TEST(WindowMessageOrder, TheLoopTakesPostedThenInputThenPaintsThenTimers)
          },
          {"pump", "top WM_USER+1", "top WM_USER+2", "top WM_KEYDOWN A", "top WM_KEYDOWN B", "top WM_PAINT",
           "top WM_TIMER 7"}},
-        {"a message posted by an input handler comes before the next input", ShowTop,
+        {"a message posted by an input handler comes before the next input",
+         ShowTop,
          [](Windows& w) {
              w.top.onMessage = [&w](UINT message, WPARAM key) {
                  if (message == WM_KEYDOWN && key == 'A')
@@ -305,7 +319,8 @@ TEST(WindowMessageOrder, TheLoopTakesPostedThenInputThenPaintsThenTimers)
              Pump();
          },
          {"pump", "top WM_KEYDOWN A", "top WM_USER+3", "top WM_KEYDOWN B", "top WM_PAINT"}},
-        {"a paint asked for while posted messages wait comes after all of them", ShowTop,
+        {"a paint asked for while posted messages wait comes after all of them",
+         ShowTop,
          [](Windows& w) {
              w.top.onMessage = [&w](UINT message, WPARAM) {
                  if (message == WM_FIRST_PRIVATE)

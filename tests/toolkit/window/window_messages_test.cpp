@@ -71,7 +71,11 @@ protected:
         Log("querynewpalette");
         return FALSE;
     }
-    LRESULT OnPrivate(WPARAM w, LPARAM) { Log("private " + std::to_string(w)); return 42; }
+    LRESULT OnPrivate(WPARAM w, LPARAM)
+    {
+        Log("private " + std::to_string(w));
+        return 42;
+    }
 
     DECLARE_MESSAGE_MAP()
 };
@@ -299,10 +303,19 @@ TEST(WindowSystem, ScreenSizeAndMulDiv)
     toolkit::window::SetScreenSizeOverride(0, 0);
     EXPECT_GT(GetSystemMetrics(SM_CXSCREEN), 0);
 
-    struct Case { int a, b, c, expected; };
-    for (const Case& k : std::vector<Case>{{24, 96, 72, 32}, {24, 120, 72, 40}, {17, 96, 72, 23}, {17, 120, 72, 28},
-                                           {-24, 96, 72, -32}, {1, 1, 2, 1}, {-1, 1, 2, -1}, {5, 5, 0, -1},
-                                           {0x40000000, 4, 2, -1}, {0x40000000, 2, 4, 0x20000000}})
+    struct Case {
+        int a, b, c, expected;
+    };
+    for (const Case& k : std::vector<Case>{{24, 96, 72, 32},
+                                           {24, 120, 72, 40},
+                                           {17, 96, 72, 23},
+                                           {17, 120, 72, 28},
+                                           {-24, 96, 72, -32},
+                                           {1, 1, 2, 1},
+                                           {-1, 1, 2, -1},
+                                           {5, 5, 0, -1},
+                                           {0x40000000, 4, 2, -1},
+                                           {0x40000000, 2, 4, 0x20000000}})
         EXPECT_EQ(MulDiv(k.a, k.b, k.c), k.expected) << k.a << "*" << k.b << "/" << k.c;
 }
 
