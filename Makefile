@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build program test run demo bench clean package
+.PHONY: all deps configure build program test run demo bench clean package format format-check
 
 all: build
 
@@ -39,6 +39,13 @@ package: configure
 
 clean:
 	@rm -rf $(BUILD_DIR)
+
+# The tree's one format (.clang-format): `make format` applies it, `make format-check` (run by CI) checks it.
+format:
+	@scripts/check-format.sh --fix
+
+format-check:
+	@scripts/check-format.sh
 
 # Hardening runs, each in a build folder of its own so `make test` stays as it is.
 # `make fuzz`: every libFuzzer target for FUZZ_SECONDS (clang; scripts/install-fuzz-deps.sh).
