@@ -21,7 +21,7 @@ TEST(MenuAtRest, TicksOfASettledListAllocateNothingWhileAGlideStillDraws)
     // The list glides to its selection, the pane follows a quarter of a second after it settles,
     // and the music starts after the first paint.
     menu.PumpFor(700ms);
-    ASSERT_EQ(menu.Screen(), kMenuScreen);
+    ASSERT_EQ(menu.Screen(), tScreen::Menu);
 
     long before = AllocationCount();
     menu.PumpFor(300ms); // fifteen ticks

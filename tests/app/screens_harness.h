@@ -12,6 +12,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -27,6 +28,13 @@
 #include "toolkit/gdi/surface.h"
 #include "toolkit/system/clock.h"
 #include "toolkit/window/window_testing.h"
+
+// Failures and messages name the screen.
+inline std::ostream& operator<<(std::ostream& out, tScreen screen)
+{
+    static const char* const names[] = {"None", "IntroVideo", "IntroPicture", "Menu"};
+    return out << "tScreen::" << names[static_cast<int>(screen)];
+}
 
 namespace screens {
 
@@ -122,7 +130,8 @@ public:
     }
     // Null once the window has gone.
     CMainFrame* Frame() const { return static_cast<CMainFrame*>(m_App.m_pMainWnd); }
-    int Screen() const { return Frame() ? Frame()->GetScreen() : -1; }
+    // tScreen::None once the window has gone.
+    tScreen Screen() const { return Frame() ? Frame()->GetScreen() : tScreen::None; }
 
     void Pump() const { toolkit::window::PumpPendingMessages(); }
     void PumpFor(std::chrono::milliseconds time) const
@@ -140,9 +149,9 @@ public:
     // The video screen ends by itself; the intro picture ends on a click.
     void ToMenu()
     {
-        ASSERT_TRUE(PumpUntil([&] { return Screen() == 2; })) << "screen " << Screen();
+        ASSERT_TRUE(PumpUntil([&] { return Screen() == tScreen::IntroPicture; })) << "screen " << Screen();
         Click(CPoint(5, 5));
-        ASSERT_EQ(Screen(), 3);
+        ASSERT_EQ(Screen(), tScreen::Menu);
     }
 
     // Input as the user makes it (window coordinates).

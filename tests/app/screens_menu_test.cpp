@@ -19,9 +19,9 @@ void OpenMenu(Menu& menu)
     ASSERT_TRUE(menu.ContentOk());
     ASSERT_TRUE(Menu::WriteDate(Today()));
     menu.Start();
-    ASSERT_EQ(menu.Screen(), 2);
+    ASSERT_EQ(menu.Screen(), tScreen::IntroPicture);
     menu.Click(CPoint(5, 5));
-    ASSERT_EQ(menu.Screen(), 3);
+    ASSERT_EQ(menu.Screen(), tScreen::Menu);
 }
 
 fixtures::ScreenContentSpec WithEntries(std::vector<fixtures::ListRecord> records)
@@ -166,11 +166,11 @@ TEST(ScreensMenuButtons, InstallOnEntryThenTheSelectedEntrysButtonAfterTheFirstP
         ASSERT_TRUE(menu.ContentOk());
         ASSERT_TRUE(Menu::WriteDate(Today()));
         menu.Start();
-        ASSERT_EQ(menu.Screen(), 2);
+        ASSERT_EQ(menu.Screen(), tScreen::IntroPicture);
         // The release that opens the menu, and a press on the shared place, before anything paints:
         // the press finds Install (its pressed frame shows), Run is hidden.
         menu.Frame()->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
-        ASSERT_EQ(menu.Screen(), 3);
+        ASSERT_EQ(menu.Screen(), tScreen::Menu);
         const CPoint action = Menu::InArea(ButtonMiddle(kActionCorner).x, ButtonMiddle(kActionCorner).y);
         menu.Frame()->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(action.x, action.y));
         EXPECT_EQ(ActionButtonColor(menu), Color(content::kInstallFrames[2]));
@@ -217,7 +217,7 @@ TEST(ScreensMenuCommands, EnterInstallAndRunStartTheSameProgramInTheSameWay)
     auto starts = menu.StartsAfter(3);
     EXPECT_EQ(CountStarts(menu, starts), (std::map<std::string, int>{{"alpha one", 3}}));
     ASSERT_NE(menu.Frame(), nullptr);
-    EXPECT_EQ(menu.Screen(), 3);
+    EXPECT_EQ(menu.Screen(), tScreen::Menu);
 
     // Beta shows Run: Enter and Run.
     menu.Key(VK_DOWN);
@@ -325,7 +325,7 @@ TEST(ScreensMenuWithoutList, TheMenuComesUpWithTitleDefaultsAnEmptyListTheTimerA
     menu.Key(VK_DOWN);
     menu.PumpFor(100ms);
     ASSERT_NE(menu.Frame(), nullptr);
-    EXPECT_EQ(menu.Screen(), 3);
+    EXPECT_EQ(menu.Screen(), tScreen::Menu);
     EXPECT_TRUE(KillTimer(menu.Frame()->m_hWnd, kScrollTimerId)) << "the glide's timer was not set";
 }
 

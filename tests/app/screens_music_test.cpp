@@ -40,10 +40,10 @@ TEST(ScreensMusic, StopsOnFocusLossAndStartsFromItsBeginningOnFocusGain)
     ASSERT_TRUE(Menu::WriteDate(Today()));
     capture.UseFile("intro.raw");
     menu.Start();
-    ASSERT_EQ(menu.Screen(), 2);
+    ASSERT_EQ(menu.Screen(), tScreen::IntroPicture);
     capture.UseFile("music-1.raw");
     menu.Click(CPoint(5, 5));
-    ASSERT_EQ(menu.Screen(), 3);
+    ASSERT_EQ(menu.Screen(), tScreen::Menu);
     EXPECT_TRUE(toolkit::platform::AudioSystemIsRunning()) << "the music does not play";
     const Bytes music = fixtures::ScreenContent::MusicSamples();
     menu.PumpFor(700ms); // longer than the music: it loops
@@ -89,14 +89,14 @@ TEST(ScreensMusic, FocusChangesOnTheIntroPictureLeaveTheIntroSoundAlone)
     ASSERT_TRUE(Menu::WriteDate(Today()));
     capture.UseFile("intro.raw");
     menu.Start();
-    ASSERT_EQ(menu.Screen(), 2);
+    ASSERT_EQ(menu.Screen(), tScreen::IntroPicture);
     menu.PumpFor(100ms);
     menu.PushFocus(false);
     menu.Pump();
     EXPECT_TRUE(toolkit::platform::AudioSystemIsRunning()) << "the focus loss stopped the intro sound";
     menu.PushFocus(true);
     menu.PumpFor(700ms);
-    EXPECT_EQ(menu.Screen(), 2);
+    EXPECT_EQ(menu.Screen(), tScreen::IntroPicture);
     menu.Frame()->PostMessage(WM_CLOSE);
     menu.Pump();
     // The intro sound played whole, once, with no music.
