@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "namelist/tActionButtonHost.h"
 #include "namelist/tInfoPane.h"
 #include "toolkit/base/base.h"
 #include "toolkit/gdi/cdc.h"
@@ -44,6 +45,8 @@ public:
     // line in the error log); FALSE then.
     BOOL Load(const char* fileName);
     void SetActive(BOOL active);
+    // The window that shows the selected entry's button (the main window); none: no button follows.
+    void SetButtonHost(tActionButtonHost* host) { m_pButtonHost = host; }
     // Draws the list at `offset` (-1: at the current scroll offset) into dc, whose origin is the
     // menu frame's corner; then lets the pane and the action button follow a settled selection.
     void Paint(CDC* dc, int offset);
@@ -126,8 +129,8 @@ private:
     void SearchLetter(char c);
 
     CDC m_OffscreenDC;
-    CDC* m_pSetupDC = nullptr;
     CBitmap m_OffscreenBitmap;
+    tActionButtonHost* m_pButtonHost = nullptr;
     tDib* m_pBackground = nullptr;
     tDibPal* m_pPalette = nullptr;
     CFont m_Font;
