@@ -53,7 +53,7 @@ public:
     static constexpr int kLargestScale = 8;
 
 private:
-    // "640 x 480 picture": what --scale enlarges, as its help names it.
+    // "W x H picture": what --scale enlarges, as its help names it.
     std::string PictureName() const;
 
 protected:
