@@ -71,7 +71,7 @@ void CMainFrame::OnKeyDown(UINT key, UINT repeat, UINT flags)
 void CMainFrame::OnTimer(UINT_PTR id)
 {
     // At rest the tick draws nothing and makes no DC.
-    if (GetScreen() == tScreen::Menu && m_NameList.IsGliding()) {
+    if (GetScreen() == tScreen::Menu && m_NameList.TickHasWork()) {
         CClientDC dc(this);
         dc.SetViewportOrg(GetAreaOrigin());
         m_NameList.OnTimer(&dc);

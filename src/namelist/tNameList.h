@@ -83,8 +83,11 @@ public:
     void OnLButtonUp(CPoint* point);
 
     int GetScrollOffset() const { return m_ScrollOffset; }
-    // True while the list glides towards its selection: a timer tick then has something to draw.
+    // True while the list glides towards its selection.
     bool IsGliding() const { return m_Active && m_ScrollOffset != m_Selected * m_RowHeight; }
+    // True when a timer tick has something to draw: the list glides, or it came to rest before its
+    // selection had rested long enough for the pane and the button, which are still to follow it.
+    bool TickHasWork();
     BOOL IsActive() const { return m_Active ? TRUE : FALSE; }
     BOOL IsCaption(int index) const;
 
@@ -115,6 +118,7 @@ private:
     void DrawEntries(int offset);
     void DrawRow(const CString& name, int y);
     void FollowSettledSelection(CDC* dc);
+    bool FollowIsDue();
 
     // Moves; each selects the index it finds, or does nothing.
     bool IsSelectable(int index) const;
@@ -142,4 +146,6 @@ private:
     std::deque<Entry> m_Entries; // grows without moving what it holds
     DWORD m_SelectTime = 0;
     bool m_EverSelected = false;
+    // A selection the pane and the button have not been given yet.
+    bool m_FollowPending = false;
 };

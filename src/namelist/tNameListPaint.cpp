@@ -106,6 +106,7 @@ void tNameList::FollowSettledSelection(CDC* dc)
 {
     if (TimeSinceSelect() <= kSettleMilliseconds)
         return;
+    m_FollowPending = false;
     char info[kInfoSize];
     GetInfo(info, kInfoSize, -1);
     m_InfoPane.SetText(dc, info, TRUE);
