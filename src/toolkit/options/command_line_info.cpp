@@ -24,8 +24,7 @@ std::string Scale(CCommandLineInfo& info, std::optional<std::string_view> value)
     }
     int n = 0;
     const auto [end, error] = std::from_chars(value->data(), value->data() + value->size(), n);
-    if (error != std::errc() || end != value->data() + value->size() || n < 1 ||
-        n > CCommandLineInfo::kLargestScale)
+    if (error != std::errc() || end != value->data() + value->size() || n < 1 || n > CCommandLineInfo::kLargestScale)
         return "'" + std::string(*value) + "' is not a whole number from 1 to 8, nor 'auto'";
     info.m_Scale = n;
     return "";

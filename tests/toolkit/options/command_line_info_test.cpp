@@ -92,20 +92,20 @@ TEST(CommandLineInfo, AProgramAddsItsOwnOptionsAndRules)
         EXPECT_EQ(info.m_Quiet, quiet) << args.front();
     }
     ProbeCommandLineInfo info;
-    EXPECT_EQ(info.ProblemLine({"unknown option '--loud'"}),
-              "probe: unknown option '--loud' (see 'probe --help')\n");
+    EXPECT_EQ(info.ProblemLine({"unknown option '--loud'"}), "probe: unknown option '--loud' (see 'probe --help')\n");
     EXPECT_EQ(info.VersionText(), "probe 3.1\n");
     // The program's rows stand between the shared ones and help; --scale names the program's picture.
-    EXPECT_EQ(info.HelpText(), "Usage: probe [options]\n"
-                               "\n"
-                               "Options:\n"
-                               "  -C, --content DIR  run as if started in DIR\n"
-                               "      --scale N      show the 320 x 200 picture N times larger (1 to 8, at most what fits),\n"
-                               "                     or 'auto': the largest whole factor that fits the screen (the default)\n"
-                               "      --window       run in a movable window of the picture's size, not full screen\n"
-                               "  -q, --quiet        say less\n"
-                               "      --help         show this help and end\n"
-                               "      --version      show the version and end\n");
+    EXPECT_EQ(info.HelpText(),
+              "Usage: probe [options]\n"
+              "\n"
+              "Options:\n"
+              "  -C, --content DIR  run as if started in DIR\n"
+              "      --scale N      show the 320 x 200 picture N times larger (1 to 8, at most what fits),\n"
+              "                     or 'auto': the largest whole factor that fits the screen (the default)\n"
+              "      --window       run in a movable window of the picture's size, not full screen\n"
+              "  -q, --quiet        say less\n"
+              "      --help         show this help and end\n"
+              "      --version      show the version and end\n");
 }
 
 // A table like a program's, with an option whose value may be left out (as a content checker's
