@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# `make bundle-check`: the portable folder made by `make bundle`, tried where it has to work.
+# 1. The video module's FFmpeg plays every video of the AVI codec test as the machine's FFmpeg
+#    does: that test, built in the bundle's build folder, decodes through the bundle's FFmpeg.
+# 2. Its size, and the oldest C library it runs on, which the README must name.
+# 3. On this machine: the unpacked folder loads its libraries, module and fonts from inside itself
+#    whatever LD_LIBRARY_PATH holds, moved or reached through a symlink (bundle-check-here.sh).
+# 4. In minimal Debian 13 and Debian 12 roots: the demo played and judged by screenshots, and
+#    --check with 0 errors (bundle-check-root.sh). Needs root.
+# Usage: scripts/bundle-check.sh BUNDLE_DIR OUT_DIR DEMO
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/.." && pwd)
+bundle=$(readlink -f "$1")
+out=$(readlink -f "$2")
+demo=$(readlink -f "$3")
+jobs=${JOBS:-2}
+tarball=$(ls -t "$out"/vestibule-*-linux-x86_64.tar.gz | head -n 1)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=()
+
+echo "== The AVI codec test's videos through the bundle's FFmpeg"
+cmake --build "$bundle" -j "$jobs" --target test_toolkit_media >/dev/null
+if ! (cd "$bundle/tests" && ./test_toolkit_media --gtest_filter='AviCodec*:*/AviCodecFiles.*' --gtest_brief=1); then
+  failures+=("the AVI codec test through the bundle's FFmpeg")
+fi
+
+echo "== Size and C library"
+tar -xzf "$tarball" -C "$work"
+packed=$(stat -c %s "$tarball")
+unpacked=$(du -sb "$work/vestibule" | cut -f1)
+glibc=$("$repo/scripts/bundle-glibc.sh" "$work/vestibule")
+echo "  $(basename "$tarball"): $((packed / 1024)) KiB packed (goal 15 MiB), $((unpacked / 1024)) KiB unpacked (goal 40 MiB)"
+echo "  needs glibc $glibc or newer"
+[ "$packed" -le $((15 * 1024 * 1024)) ] || failures+=("the archive is larger than 15 MiB")
+[ "$unpacked" -le $((40 * 1024 * 1024)) ] || failures+=("the unpacked folder is larger than 40 MiB")
+grep -q "glibc $glibc or newer" "$repo/README.md" || failures+=("README.md does not say it needs glibc $glibc or newer")
+
+echo "== This machine"
+"$repo/tests/e2e/with-xvfb.sh" 800x600 "$repo/scripts/bundle-check-here.sh" "$work/vestibule" "$demo" ||
+  failures+=("the folder on this machine")
+
+for suite in trixie bookworm; do
+  echo "== A minimal Debian $suite root"
+  root=$bundle/roots/$suite
+  if ! "$repo/scripts/bundle-root.sh" "$suite" "$root"; then
+    failures+=("the Debian $suite root could not be made")
+    continue
+  fi
+  "$repo/scripts/bundle-check-root.sh" "$root" "$tarball" "$demo" || failures+=("the Debian $suite root")
+done
+
+if [ ${#failures[@]} -gt 0 ]; then
+  printf 'FAIL: %s\n' "${failures[@]}"
+  exit 1
+fi
+echo "PASS: the portable folder"
