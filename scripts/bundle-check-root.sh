@@ -21,16 +21,16 @@ fail() {
   failures=$((failures + 1))
 }
 
-# --- The root has nothing the folder carries --------------------------------------------------------
-carried=$(find "$target/usr" "$target/lib"* -regextype egrep \
-  -regex '.*/lib(SDL2|fontconfig|sqlite3|avcodec|avutil|swscale|swresample|expat)[^/]*\.so[^/]*' 2>/dev/null || true)
+# --- The root has nothing of SDL, fontconfig, FFmpeg or fonts -------------------------------------
+# (Its essential packages and Xvfb bring a FreeType, Expat and SQLite of their own: that the menu
+# maps the folder's copies instead is checked below.)
+carried=$(find "$target/usr" -regextype egrep \
+  -regex '.*/lib(SDL2|fontconfig|avcodec|avutil|swscale|swresample)[^/]*\.so[^/]*' 2>/dev/null || true)
 [ -z "$carried" ] || fail "the root has libraries the folder carries: $carried"
 fonts=$(find "$target/usr/share/fonts" -name '*.[ot]tf' 2>/dev/null | head -n 3 || true)
 [ -z "$fonts" ] || fail "the root has fonts: $fonts"
-freetype=$(find "$target/usr/lib" -name 'libfreetype.so*' | head -n 1)
-echo "  the root has no SDL, fontconfig, SQLite, Expat, FFmpeg or fonts" \
+echo "  the root has no SDL, fontconfig, FFmpeg or fonts" \
   "(glibc $(chroot "$target" /usr/bin/ldd --version | head -n 1 | grep -o '[0-9.]*$'))"
-[ -z "$freetype" ] || echo "  (its Xvfb brings a FreeType for the X server's own fonts; the folder's is the one the menu maps)"
 
 # --- Mounts the program needs: /proc (it finds itself through /proc/self/exe), /dev ------------------
 mount -t proc proc "$target/proc"
@@ -47,10 +47,12 @@ exec 3<>"$target/tmp/displayfd"
 chroot "$target" Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -ac -noreset >"$target/tmp/xvfb.log" 2>&1 &
 xvfb=$!
 work=$(mktemp -d)
+menu=""
 cleanup() {
+  [ -n "$menu" ] && kill "$menu" 2>/dev/null || true
   kill "$xvfb" 2>/dev/null || true
   wait "$xvfb" 2>/dev/null || true
-  rm -rf "$work" "${target:?}$opt"
+  rm -rf "$work" "${target:?}$opt" "$target/tmp/maps"
 }
 trap cleanup EXIT
 display=""
@@ -81,6 +83,31 @@ exec chroot "$target" /usr/bin/env -i DISPLAY="$DISPLAY" /usr/bin/xdotool "\$@"
 EOF
 chmod +x "$work/bin/vestibule" "$work/bin/xdotool"
 
+# The libraries and the video module the menu maps while the intro video plays are the folder's.
+rm -rf "$target/tmp/maps" && mkdir -p "$target/tmp/maps"
+cp -r "$demo/WH_Data" "$target/tmp/maps/WH_Data"
+(cd "$target/tmp/maps" && exec env VESTIBULE_REGISTRY="$target/tmp/maps/registry.sqlite" \
+  "$work/bin/vestibule" >"$work/maps.log" 2>&1) &
+menu=$!
+for _ in $(seq 1 200); do
+  grep -q '/lib/vestibule/video\.so' "/proc/$menu/maps" 2>/dev/null && break
+  sleep 0.1
+done
+for library in video.so libSDL2 libfreetype libfontconfig libsqlite3 libexpat libpng16; do
+  files=$(awk -v name="/$library" 'index($6, name) { print $6 }' "/proc/$menu/maps" | sort -u)
+  if [ -z "$files" ]; then
+    fail "$library is not loaded while the video plays"
+  elif grep -v -q "$opt/product/vestibule/lib/" <<<"$files"; then
+    fail "$library is not the folder's: $files"
+  fi
+done
+! grep -q -E 'lib(avcodec|avutil|swscale|swresample)' "/proc/$menu/maps" || fail "an FFmpeg library of the root's is loaded"
+echo "  while the video plays the menu maps from the folder: $(awk '$6 ~ /vestibule-check/ { print $6 }' "/proc/$menu/maps" |
+  sort -u | sed 's|.*/vestibule/||' | grep -v '^vestibule$' | tr '\n' ' ')"
+kill "$menu"
+wait "$menu" 2>/dev/null || true
+menu=""
+
 echo "  the demo in the root, judged by screenshots (tests/e2e/screens.sh):"
 if ! TMPDIR="$target/tmp" PATH="$work/bin:$PATH" "$repo/tests/e2e/screens.sh" "$work/bin/vestibule" \
   "$repo/tools/make-demo.sh" "$demo" 2>&1 | sed 's/^/    /'; then
@@ -88,12 +115,21 @@ if ! TMPDIR="$target/tmp" PATH="$work/bin:$PATH" "$repo/tests/e2e/screens.sh" "$
 fi
 
 # --- The content checker in the root ---------------------------------------------------------------
+# Every file is read through the folder's own readers and module. The demo's list also names a
+# program of the machine's (/usr/bin/xmessage) that a minimal root lacks (its package would bring
+# fontconfig and fonts); that one finding is the root's, and bundle-check.sh runs --check with 0
+# errors on this machine. Any other error fails.
 rc=0
 chroot "$target" /usr/bin/env -i PATH=/usr/bin:/bin HOME=/tmp "$program" --check "$opt/product" >"$work/check.txt" 2>&1 || rc=$?
 summary=$(tail -n 1 "$work/check.txt")
 echo "  --check in the root: $summary (status $rc)"
-[ "$rc" = 0 ] && [ "$summary" = "0 errors, 0 warnings: the menu would run without an error." ] ||
+errors=$(grep -c 'ERROR:' "$work/check.txt" || true)
+missing=$(grep -c "ERROR: no program of '/usr/bin\\\\xmessage " "$work/check.txt" || true)
+if [ "$errors" != "$missing" ] || [ -e "$target/usr/bin/xmessage" ]; then
+  grep -A2 'ERROR:' "$work/check.txt"
   fail "--check in the root: status $rc, $summary"
+fi
+[ "$missing" = 0 ] || echo "  (its error: the demo's Window Note starts /usr/bin/xmessage, which the root does not have)"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "  PASS"

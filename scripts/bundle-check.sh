@@ -3,8 +3,9 @@
 # 1. The video module's FFmpeg plays every video of the AVI codec test as the machine's FFmpeg
 #    does: that test, built in the bundle's build folder, decodes through the bundle's FFmpeg.
 # 2. Its size, and the oldest C library it runs on, which the README must name.
-# 3. On this machine: the unpacked folder loads its libraries, module and fonts from inside itself
-#    whatever LD_LIBRARY_PATH holds, moved or reached through a symlink (bundle-check-here.sh).
+# 3. On this machine: --check on the demo with 0 errors; the unpacked folder loads its libraries,
+#    module and fonts from inside itself whatever LD_LIBRARY_PATH holds, moved or reached through a
+#    symlink (bundle-check-here.sh).
 # 4. In minimal Debian 13 and Debian 12 roots: the demo played and judged by screenshots, and
 #    --check with 0 errors (bundle-check-root.sh). Needs root.
 # Usage: scripts/bundle-check.sh BUNDLE_DIR OUT_DIR DEMO
@@ -37,6 +38,11 @@ echo "  needs glibc $glibc or newer"
 grep -q "glibc $glibc or newer" "$repo/README.md" || failures+=("README.md does not say it needs glibc $glibc or newer")
 
 echo "== This machine"
+rc=0
+(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY VESTIBULE_REGISTRY="$work/registry.sqlite" \
+  "$work/vestibule/vestibule" --check "$demo" >"$work/check.txt" 2>&1) || rc=$?
+echo "  --check on the demo: $(tail -n 1 "$work/check.txt") (status $rc)"
+[ "$rc" = 0 ] && grep -q '^0 errors, 0 warnings' "$work/check.txt" || failures+=("--check on the demo")
 "$repo/tests/e2e/with-xvfb.sh" 800x600 "$repo/scripts/bundle-check-here.sh" "$work/vestibule" "$demo" ||
   failures+=("the folder on this machine")
 

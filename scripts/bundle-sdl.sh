@@ -3,9 +3,10 @@
 # scripts/bundle-source.sh) with SDL's own configure, the way SDL is built to travel: the X11 and
 # Wayland client libraries, ALSA and PulseAudio are opened at run time with dlopen, so the library
 # needs nothing beyond the C library and uses whatever the machine's display and sound server
-# need. Subsystems the menu does not use (joysticks, haptics, sensors, input methods, D-Bus,
-# udev, KMS/DRM, Vulkan) are left out. Debian's own build links all of those in directly, which
-# would make every one of them a requirement on the target machine.
+# need. (Debian's own build links all of those, and more, directly: every one of them would be a
+# requirement on the target machine.) Subsystems the menu does not use (joysticks, haptics,
+# sensors, input methods, D-Bus, udev, KMS/DRM, Vulkan) are left out; the disk audio driver, used
+# only when asked for by name, stays for the tests that capture what is played.
 # The result is cached: a second run with the same configuration does nothing.
 # Usage: scripts/bundle-sdl.sh BUNDLE_DIR   (installs into BUNDLE_DIR/sdl/install)
 set -euo pipefail
@@ -23,7 +24,7 @@ options=(
   --enable-libdecor-shared
   --enable-alsa --enable-alsa-shared --enable-pulseaudio --enable-pulseaudio-shared
   --disable-pipewire --disable-jack --disable-esd --disable-arts --disable-nas --disable-sndio
-  --disable-oss --disable-libsamplerate --disable-diskaudio
+  --disable-oss --disable-libsamplerate
 )
 
 source_dir=$("$(dirname "$0")"/bundle-source.sh "$bundle/apt" "$work/source" libsdl2)

@@ -54,8 +54,9 @@ for library in libfreetype.so.6 libpng16.so.16 libbrotlidec.so.1 libbrotlicommon
   carry "$file"
 done
 
-# Nothing in lib/ may need a library that is neither in lib/ nor one the machine provides.
-machine_libraries='^(ld-linux-x86-64|libc|libm|libdl|libpthread|librt|libz|libX11|libxcb|libXau|libXdmcp)\.so'
+# Nothing in the folder may need a library that is neither in lib/ nor one of those the machine
+# provides (README.md: the C library, zlib, the X11, Wayland, sound and GL client libraries).
+machine_libraries='^(ld-linux-x86-64|libc|libm|libdl|libpthread|librt|libz|libX[A-Za-z0-9]*|libxcb[-a-z0-9]*|libwayland-[a-z]+|libxkbcommon[-a-z0-9]*|libdecor-0|libasound|libpulse[-a-z]*|libGL|libEGL|libOpenGL|libGLX)\.so'
 for file in "$folder/vestibule" "$folder/lib/vestibule/video.so" "$folder"/lib/*.so*; do
   for needed in $(objdump -p "$file" | awk '/NEEDED/ { print $2 }'); do
     [ -e "$folder/lib/$needed" ] || [[ $needed =~ $machine_libraries ]] || {

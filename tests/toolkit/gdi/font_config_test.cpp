@@ -37,9 +37,28 @@ void CopyFace(const char* name, const std::filesystem::path& folder)
 
 void WriteText(const std::string& file, const std::string& text) { std::ofstream(file) << text; }
 
+// Each test may make another configuration current; the machine's comes back afterwards, for the
+// tests that run after it in the same process.
+class FontConfiguration : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        FcInit();
+        m_Machine = FcConfigReference(nullptr);
+    }
+    void TearDown() override
+    {
+        FcConfigSetCurrent(m_Machine);
+        FcConfigDestroy(m_Machine);
+    }
+
+private:
+    FcConfig* m_Machine = nullptr;
+};
+
 } // namespace
 
-TEST(FontConfiguration, FacesBesideTheConfigurationAreFoundThroughARelativeFolder)
+TEST_F(FontConfiguration, FacesBesideTheConfigurationAreFoundThroughARelativeFolder)
 {
     fixtures::ScratchDir folder;
     CopyFace("LiberationSans-Regular.ttf", folder / "faces");
@@ -48,6 +67,7 @@ TEST(FontConfiguration, FacesBesideTheConfigurationAreFoundThroughARelativeFolde
     WriteText(folder / "fonts.conf", R"(<?xml version="1.0"?>
 <fontconfig>
   <dir prefix="relative">faces</dir>
+  <cachedir prefix="relative">cache</cachedir>
   <alias binding="same"><family>Vestibule Folder Face</family><prefer><family>Liberation Sans</family></prefer></alias>
 </fontconfig>
 )");
@@ -56,7 +76,7 @@ TEST(FontConfiguration, FacesBesideTheConfigurationAreFoundThroughARelativeFolde
     EXPECT_EQ(FileFor("Vestibule Folder Face", FW_BOLD), folder / "faces/LiberationSans-Bold.ttf");
 }
 
-TEST(FontConfiguration, ThePortableFoldersConfigurationPutsItsFacesFirstAndKeepsTheMachines)
+TEST_F(FontConfiguration, ThePortableFoldersConfigurationPutsItsFacesFirstAndKeepsTheMachines)
 {
     fixtures::ScratchDir folder;
     CopyFace("LiberationSans-Regular.ttf", folder / "fonts");
@@ -70,11 +90,10 @@ TEST(FontConfiguration, ThePortableFoldersConfigurationPutsItsFacesFirstAndKeeps
     EXPECT_NE(serif.find("LiberationSerif-Regular"), std::string::npos) << serif;
 }
 
-TEST(FontConfiguration, AConfigurationThatCannotBeReadLeavesTheCurrentOne)
+TEST_F(FontConfiguration, AConfigurationThatCannotBeReadLeavesTheCurrentOne)
 {
     fixtures::ScratchDir folder;
     WriteText(folder / "broken.conf", "<fontconfig><dir>unclosed</fontconfig");
-    FcInit();
     FcConfig* const before = FcConfigGetCurrent();
     for (const std::string& file : {folder / "broken.conf", folder / "missing.conf"}) {
         EXPECT_FALSE(toolkit::gdi::UseFontConfiguration(file)) << file;
