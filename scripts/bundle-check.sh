@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # `make bundle-check`: the portable folder made by `make bundle`, tried where it has to work.
-# 1. The video module's FFmpeg plays every video of the AVI codec test as the machine's FFmpeg
-#    does: that test, built in the bundle's build folder, decodes through the bundle's FFmpeg.
+# 1. The videos of the AVI codec test play through the bundle's FFmpeg as through the machine's:
+#    the media tests (that one, the video module's loading and playing, the video control), built
+#    in the bundle's build folder, run against the bundle's FFmpeg, SDL and video module.
 # 2. Its size, and the oldest C library it runs on, which the README must name.
 # 3. On this machine: --check on the demo with 0 errors; the unpacked folder loads its libraries,
 #    module and fonts from inside itself whatever LD_LIBRARY_PATH holds, moved or reached through a
@@ -20,10 +21,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=()
 
-echo "== The AVI codec test's videos through the bundle's FFmpeg"
+echo "== The media tests (the AVI codec test's videos among them) through the bundle's FFmpeg and module"
 cmake --build "$bundle" -j "$jobs" --target test_toolkit_media >/dev/null
-if ! (cd "$bundle/tests" && ./test_toolkit_media --gtest_filter='AviCodec*:*/AviCodecFiles.*' --gtest_brief=1); then
-  failures+=("the AVI codec test through the bundle's FFmpeg")
+if ! (cd "$bundle/tests" && ./test_toolkit_media --gtest_brief=1 | grep -v '^ALSA lib'); then
+  failures+=("the media tests through the bundle's FFmpeg and module")
 fi
 
 echo "== Size and C library"

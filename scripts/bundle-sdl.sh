@@ -5,8 +5,9 @@
 # needs nothing beyond the C library and uses whatever the machine's display and sound server
 # need. (Debian's own build links all of those, and more, directly: every one of them would be a
 # requirement on the target machine.) Subsystems the menu does not use (joysticks, haptics,
-# sensors, input methods, D-Bus, udev, KMS/DRM, Vulkan) are left out; the disk audio driver, used
-# only when asked for by name, stays for the tests that capture what is played.
+# sensors, input methods, D-Bus, udev, KMS/DRM, Vulkan) are left out; the offscreen video and disk
+# audio drivers, used only when asked for by name, stay for the tests (bundle-check.sh runs the
+# media tests against this SDL and the bundle's video module).
 # The result is cached: a second run with the same configuration does nothing.
 # Usage: scripts/bundle-sdl.sh BUNDLE_DIR   (installs into BUNDLE_DIR/sdl/install)
 set -euo pipefail
@@ -19,7 +20,7 @@ options=(
   --disable-joystick --disable-haptic --disable-hidapi --disable-sensor --disable-power
   --disable-dbus --disable-ime --disable-ibus --disable-fcitx --disable-libudev
   --disable-video-kmsdrm --disable-video-vulkan --disable-video-opengles1 --disable-video-rpi
-  --disable-video-vivante --disable-video-directfb --disable-video-offscreen
+  --disable-video-vivante --disable-video-directfb
   --enable-video-x11 --enable-x11-shared --enable-video-wayland --enable-wayland-shared
   --enable-libdecor-shared
   --enable-alsa --enable-alsa-shared --enable-pulseaudio --enable-pulseaudio-shared
