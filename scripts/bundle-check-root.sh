@@ -43,6 +43,7 @@ cp -r "$demo/WH_Data" "$target$opt/product/WH_Data"
 program=$opt/product/vestibule/vestibule
 
 # --- An Xvfb of the root's own --------------------------------------------------------------------
+rm -f "$target/tmp/displayfd"
 exec 3<>"$target/tmp/displayfd"
 chroot "$target" Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -ac -noreset >"$target/tmp/xvfb.log" 2>&1 &
 xvfb=$!
@@ -52,7 +53,7 @@ cleanup() {
   [ -n "$menu" ] && kill "$menu" 2>/dev/null || true
   kill "$xvfb" 2>/dev/null || true
   wait "$xvfb" 2>/dev/null || true
-  rm -rf "$work" "${target:?}$opt" "$target/tmp/maps"
+  rm -rf "$work" "${target:?}$opt" "$target/tmp/maps" "$target/tmp/displayfd"
 }
 trap cleanup EXIT
 display=""
@@ -91,8 +92,13 @@ cp -r "$demo/WH_Data" "$target/tmp/maps/WH_Data"
 menu=$!
 for _ in $(seq 1 200); do
   grep -q '/lib/vestibule/video\.so' "/proc/$menu/maps" 2>/dev/null && break
+  kill -0 "$menu" 2>/dev/null || break
   sleep 0.1
 done
+if ! kill -0 "$menu" 2>/dev/null; then
+  fail "the menu ended before its video played: $(tail -n 5 "$work/maps.log")"
+  exit 1
+fi
 for library in video.so libSDL2 libfreetype libfontconfig libsqlite3 libexpat libpng16; do
   files=$(awk -v name="/$library" 'index($6, name) { print $6 }' "/proc/$menu/maps" | sort -u)
   if [ -z "$files" ]; then

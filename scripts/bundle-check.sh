@@ -23,7 +23,10 @@ failures=()
 
 echo "== The media tests (the AVI codec test's videos among them) through the bundle's FFmpeg and module"
 cmake --build "$bundle" -j "$jobs" --target test_toolkit_media >/dev/null
-if ! (cd "$bundle/tests" && ./test_toolkit_media --gtest_brief=1 | grep -v '^ALSA lib'); then
+if (cd "$bundle/tests" && ./test_toolkit_media --gtest_brief=1 >"$work/media.log" 2>&1); then
+  grep -E '^\[ *(PASSED|=+) *\]' "$work/media.log" | sed 's/^/  /'
+else
+  grep -E '^\[ *(FAILED|=+) *\]|Failure' "$work/media.log" | sed 's/^/  /'
   failures+=("the media tests through the bundle's FFmpeg and module")
 fi
 
@@ -49,6 +52,10 @@ echo "  --check on the demo: $(tail -n 1 "$work/check.txt") (status $rc)"
 
 for suite in trixie bookworm; do
   echo "== A minimal Debian $suite root"
+  if [ "$(id -u)" -ne 0 ]; then
+    failures+=("the Debian $suite root: making and entering it needs root")
+    continue
+  fi
   root=$bundle/roots/$suite
   if ! "$repo/scripts/bundle-root.sh" "$suite" "$root"; then
     failures+=("the Debian $suite root could not be made")
