@@ -83,19 +83,23 @@ for package in libfreetype6 libpng16-16 libbrotli1 libfontconfig1 libexpat1 libs
   licence "$package.copyright" "/usr/share/doc/$package/copyright"
 done
 cat >"$folder/licenses/README" <<EOF
-Licence texts of what this folder carries besides Vestibule itself (each as Debian ships it):
-  lib/libSDL2-2.0.so.0          SDL2 $(cat "$bundle/sdl/install/version"), built from Debian's source    SDL2.*
-  lib/vestibule/video.so        FFmpeg $(cat "$bundle/ffmpeg/install/version") (LGPL 2.1 or later), built
-                                from Debian's source, and zlib, linked in                  FFmpeg.*, zlib1g.copyright
-  lib/libfreetype.so.6          FreeType                                             libfreetype6.copyright
-  lib/libpng16.so.16            libpng                                               libpng16-16.copyright
-  lib/libbrotli*.so.1           Brotli                                               libbrotli1.copyright
-  lib/libfontconfig.so.1        fontconfig                                           libfontconfig1.copyright
-  lib/libexpat.so.1             Expat                                                libexpat1.copyright
-  lib/libsqlite3.so.0           SQLite (public domain)                               libsqlite3-0.copyright
-  vestibule, video.so           the GCC C++ runtime, linked in (runtime library exception)
-                                                                                     libstdc++6.copyright, libgcc-s1.copyright
-  fonts/*.ttf                   Liberation Sans (SIL Open Font License 1.1)          fonts-liberation2.copyright
+Licence texts of what this folder carries besides Vestibule itself, as Debian ships them:
+
+lib/libSDL2-2.0.so.0: SDL2 $(cat "$bundle/sdl/install/version") (zlib licence), built from Debian's source.
+  SDL2.LICENSE.txt, SDL2.copyright
+lib/vestibule/video.so: FFmpeg $(cat "$bundle/ffmpeg/install/version") (LGPL 2.1 or later), built from
+  Debian's source, and zlib, both linked into the module. Vestibule's sources rebuild the module
+  against another FFmpeg (scripts/bundle-ffmpeg.sh, cmake/bundle.cmake).
+  FFmpeg.COPYING.LGPLv2.1, FFmpeg.copyright, zlib1g.copyright
+lib/libfreetype.so.6: FreeType (FreeType licence or GPL 2).  libfreetype6.copyright
+lib/libpng16.so.16: libpng.  libpng16-16.copyright
+lib/libbrotlidec.so.1, lib/libbrotlicommon.so.1: Brotli (MIT).  libbrotli1.copyright
+lib/libfontconfig.so.1: fontconfig.  libfontconfig1.copyright
+lib/libexpat.so.1: Expat (MIT).  libexpat1.copyright
+lib/libsqlite3.so.0: SQLite (public domain).  libsqlite3-0.copyright
+vestibule, lib/vestibule/video.so: the GCC C++ runtime, linked in (GPL 3 with the GCC Runtime
+  Library Exception).  libstdc++6.copyright, libgcc-s1.copyright
+fonts/LiberationSans-*.ttf: Liberation Sans (SIL Open Font License 1.1).  fonts-liberation2.copyright
 EOF
 
 # --- Examples for the product, and the README ----------------------------------------------------
