@@ -160,7 +160,8 @@ TEST(VideoControlTest, DestroyedMidPlayStopsAtOnceAndReportsNothingMore)
     const auto device = static_cast<MCIDEVICEID>(SendMessage(control, MCIWNDM_GETDEVICEID));
     SendMessage(control, MCI_PLAY);
     ASSERT_EQ(frame->Count(MCI_MODE_PLAY), 1);
-    ASSERT_TRUE(PumpUntilShown(window, *frame, spec.frames[1])) << "the play never reached its second picture";
+    ASSERT_TRUE(PumpUntilPastTheFirstPicture(window, *frame, spec.frames))
+        << "the play never got past its first picture";
     EXPECT_TRUE(DestroyWindow(control));
     EXPECT_FALSE(IsWindow(control));
     // Its device is gone with it.
@@ -203,7 +204,8 @@ TEST(VideoControlTest, DirectCloseByDeviceIdentifierStopsThePlay)
     const auto device = static_cast<MCIDEVICEID>(SendMessage(control, MCIWNDM_GETDEVICEID));
     ASSERT_NE(device, 0u);
     SendMessage(control, MCI_PLAY);
-    ASSERT_TRUE(PumpUntilShown(window, *frame, spec.frames[1])) << "the play never reached its second picture";
+    ASSERT_TRUE(PumpUntilPastTheFirstPicture(window, *frame, spec.frames))
+        << "the play never got past its first picture";
     EXPECT_EQ(mciSendCommand(device, MCI_CLOSE, MCI_WAIT, 0), 0u);
     EXPECT_EQ(SendMessage(control, MCIWNDM_GETDEVICEID), 0);
     EXPECT_EQ(mciSendCommand(device, MCI_CLOSE, MCI_WAIT, 0), MCIERR_INVALID_DEVICE_ID);

@@ -67,15 +67,21 @@ inline std::vector<Seen> WatchUntilStopped(const fixtures::TestWindow& window, c
     return seen;
 }
 
-// Pumps the loop until the window's control shows the picture `expected` (both halves), the parent
-// has heard the stopped mode, or the time is up; whether the picture showed.
-inline bool PumpUntilShown(const fixtures::TestWindow& window, const fixtures::NoticeFrame& frame,
-                           const fixtures::FrameHalves& expected,
-                           std::chrono::milliseconds limit = std::chrono::milliseconds(10000))
+// Pumps the loop until the window's control shows a picture of `expected` other than the first
+// (the play is under way: a picture may be skipped on a busy machine, so any later one will do), the
+// parent has heard the stopped mode, or the time is up; whether such a picture showed.
+inline bool PumpUntilPastTheFirstPicture(const fixtures::TestWindow& window, const fixtures::NoticeFrame& frame,
+                                         const std::vector<fixtures::FrameHalves>& expected,
+                                         std::chrono::milliseconds limit = std::chrono::milliseconds(10000))
 {
     const auto shown = [&] {
-        return Near(window.PixelAt(kLeft + kWidth / 4, kTop + kHeight / 2), expected.left) &&
-               Near(window.PixelAt(kLeft + 3 * kWidth / 4, kTop + kHeight / 2), expected.right);
+        const COLORREF left = window.PixelAt(kLeft + kWidth / 4, kTop + kHeight / 2);
+        const COLORREF right = window.PixelAt(kLeft + 3 * kWidth / 4, kTop + kHeight / 2);
+        for (const fixtures::FrameHalves& picture : expected)
+            if (!(picture.left == expected.front().left && picture.right == expected.front().right) &&
+                Near(left, picture.left) && Near(right, picture.right))
+                return true;
+        return false;
     };
     const auto end = Clock::now() + limit;
     while (!shown() && frame.Count(MCI_MODE_STOP) == 0 && Clock::now() < end)
