@@ -140,6 +140,14 @@ public:
     {
         toolkit::window::PumpMessagesFor(static_cast<unsigned>(time.count()));
     }
+    // Runs at once what the loop would do over the next `time` (timers, and what they post), on a
+    // test clock of its own: what an action left for later has happened when it returns. Not for
+    // a test that holds a test clock already.
+    void PumpAhead(std::chrono::milliseconds time) const
+    {
+        toolkit::system::TestClock clock;
+        PumpFor(time);
+    }
     // Pumps until the condition holds, the window has gone (nothing more will come) or the time is
     // up; the condition's last value.
     bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = 10s) const

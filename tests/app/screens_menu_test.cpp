@@ -256,7 +256,7 @@ TEST(ScreensMenuCommands, APressAndAReleaseOnDifferentPlacesClickNothing)
         menu.PushButton(EventKind::ButtonDown, Menu::InArea(c.press.x, c.press.y));
         menu.PushMove(Menu::InArea(c.release.x, c.release.y));
         menu.PushButton(EventKind::ButtonUp, Menu::InArea(c.release.x, c.release.y));
-        menu.Pump(); // the input, and a close it might have posted
+        menu.PumpAhead(1s); // the input, and whatever it left for later
         EXPECT_NE(menu.Frame(), nullptr);
         EXPECT_EQ(Menu::ProgramsStarted(), started);
     }
@@ -329,6 +329,7 @@ TEST(ScreensMenuWithoutList, TheMenuComesUpWithTitleDefaultsAnEmptyListTheTimerA
     menu.Key(VK_RETURN);
     menu.Click(Menu::InArea(ButtonMiddle(kActionCorner).x, ButtonMiddle(kActionCorner).y));
     menu.Key(VK_DOWN);
+    menu.PumpAhead(1s);
     ASSERT_NE(menu.Frame(), nullptr);
     EXPECT_EQ(Menu::ProgramsStarted(), started);
     EXPECT_EQ(menu.Screen(), 3);

@@ -53,12 +53,8 @@ TEST(ScreensMusic, StopsOnFocusLossAndStartsFromItsBeginningOnFocusGain)
     menu.PushFocus(false);
     menu.Pump();
     EXPECT_FALSE(toolkit::platform::AudioSystemIsRunning()) << "the music plays on without the focus";
-    {
-        // Nothing that time brings (the glide's ticks, anything due later) starts it again.
-        toolkit::system::TestClock clock;
-        menu.PumpFor(2s);
-        EXPECT_FALSE(toolkit::platform::AudioSystemIsRunning());
-    }
+    menu.PumpAhead(2s); // nothing that time brings (the glide's ticks, anything later) starts it again
+    EXPECT_FALSE(toolkit::platform::AudioSystemIsRunning());
 
     // The focus comes back: the music starts again.
     capture.UseFile("music-2.raw");

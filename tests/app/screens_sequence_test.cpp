@@ -105,8 +105,7 @@ TEST(ScreensSequence, TheEndOfTheVideoLeadsToTheIntroPicture)
     // It stays there: neither the end of the intro sound nor time moves on.
     EXPECT_TRUE(menu.PumpUntil([] { return SoundNow::Played() >= 100; })) << "the intro sound did not play to its end";
     EXPECT_EQ(menu.Screen(), 2);
-    toolkit::system::TestClock clock;
-    menu.PumpFor(60s);
+    menu.PumpAhead(60s);
     EXPECT_EQ(menu.Screen(), 2);
 }
 
@@ -201,7 +200,8 @@ TEST(ScreensSequence, KeysOnTheVideoAndTheIntroPictureDoNothing)
     ASSERT_EQ(menu.Screen(), 2);
     const unsigned started = Menu::ProgramsStarted();
     for (UINT key : {VK_RETURN, VK_ESCAPE, VK_DOWN, VK_SPACE, UINT{'A'}})
-        menu.Key(key); // each handled, with whatever it posted
+        menu.Key(key);
+    menu.PumpAhead(1s); // and whatever they left for later
     EXPECT_EQ(menu.Screen(), 2);
     ASSERT_NE(menu.Frame(), nullptr) << "Escape closed the window";
     EXPECT_EQ(Menu::ProgramsStarted(), started) << "Enter started the entry";
@@ -229,9 +229,11 @@ TEST(ScreensSequence, AReleaseOnTheIntroPictureOpensTheMenuAndClicksNoButton)
         menu.Start();
         ASSERT_EQ(menu.Screen(), 2);
         const unsigned started = Menu::ProgramsStarted();
-        menu.Click(Menu::InArea(c.area.x, c.area.y)); // the input and all it posted, handled
+        menu.Click(Menu::InArea(c.area.x, c.area.y));
         EXPECT_EQ(menu.Screen(), 3);
         ASSERT_NE(menu.Frame(), nullptr) << "the release clicked Quit";
+        menu.PumpAhead(1s); // and whatever it left for later
+        EXPECT_NE(menu.Frame(), nullptr);
         EXPECT_EQ(Menu::ProgramsStarted(), started) << "the release started an entry";
     }
 }
