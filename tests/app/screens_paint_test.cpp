@@ -1,7 +1,10 @@
 // What the main window shows: black over the whole screen around the centred 640 x 480 picture, on
 // screens of several sizes; on the menu the selected name in red, the info text in the pane and the
 // buttons over the picture.
+#include <cstdlib>
+
 #include "tests/app/screens_harness.h"
+#include "tests/fixtures/video_writer.h"
 
 namespace {
 
@@ -89,8 +92,16 @@ TEST(ScreensPaint, TheVideoScreenShowsItsPictureAroundTheVideoWindow)
     ASSERT_EQ(menu.Screen(), tScreen::IntroVideo);
     EXPECT_EQ(menu.PixelAt(CPoint(79, 59)), kBlack);
     EXPECT_EQ(menu.PixelAt(CPoint(720, 540)), kBlack);
-    // The video covers the whole area: the picture under it does not show.
-    menu.PumpFor(300ms);
+    // The video covers the whole area: the picture under it does not show, once the video's second
+    // picture is on the window.
+    const fixtures::FrameHalves second = fixtures::CyclingFrames(2)[1];
+    const auto near = [](COLORREF c, const fixtures::Rgb& want) {
+        return std::abs(GetRValue(c) - want.r) <= 60 && std::abs(GetGValue(c) - want.g) <= 60 &&
+               std::abs(GetBValue(c) - want.b) <= 60;
+    };
+    ASSERT_TRUE(menu.PumpUntil([&] {
+        return near(menu.AreaPixel(160, 240), second.left) && near(menu.AreaPixel(480, 240), second.right);
+    })) << "the video's second picture never showed";
     EXPECT_EQ(
         menu.CountInArea(CRect(0, 0, 640, 480),
                          [](COLORREF c) { return c == Color(content::kAnimFill) || c == Color(content::kAnimBorder); }),

@@ -102,8 +102,10 @@ TEST(ScreensSequence, TheEndOfTheVideoLeadsToTheIntroPicture)
     menu.Pump();
     EXPECT_EQ(menu.AreaPixel(0, 0), Color(content::kIntroBorder));
     EXPECT_EQ(menu.AreaPixel(320, 240), Color(content::kIntroFill));
-    // It stays there: neither time nor the end of the intro sound moves on.
-    menu.PumpFor(600ms);
+    // It stays there: neither the end of the intro sound nor time moves on.
+    EXPECT_TRUE(menu.PumpUntil([] { return SoundNow::Played() >= 100; })) << "the intro sound did not play to its end";
+    EXPECT_EQ(menu.Screen(), tScreen::IntroPicture);
+    menu.PumpAhead(60s);
     EXPECT_EQ(menu.Screen(), tScreen::IntroPicture);
 }
 
@@ -198,12 +200,13 @@ TEST(ScreensSequence, KeysOnTheVideoAndTheIntroPictureDoNothing)
                               reinterpret_cast<WPARAM>(toolkit::window::FirstChildOf(menu.Frame()->m_hWnd)),
                               MCI_MODE_STOP);
     ASSERT_EQ(menu.Screen(), tScreen::IntroPicture);
+    const unsigned started = Menu::ProgramsStarted();
     for (UINT key : {VK_RETURN, VK_ESCAPE, VK_DOWN, VK_SPACE, UINT{'A'}})
         menu.Key(key);
-    menu.PumpFor(100ms);
+    menu.PumpAhead(1s); // and whatever they left for later
     EXPECT_EQ(menu.Screen(), tScreen::IntroPicture);
     ASSERT_NE(menu.Frame(), nullptr) << "Escape closed the window";
-    EXPECT_TRUE(menu.StartsAfter(1, 300ms).empty()) << "Enter started the entry";
+    EXPECT_EQ(Menu::ProgramsStarted(), started) << "Enter started the entry";
 }
 
 TEST(ScreensSequence, AReleaseOnTheIntroPictureOpensTheMenuAndClicksNoButton)
@@ -227,12 +230,13 @@ TEST(ScreensSequence, AReleaseOnTheIntroPictureOpensTheMenuAndClicksNoButton)
         ASSERT_TRUE(Menu::WriteDate(Today()));
         menu.Start();
         ASSERT_EQ(menu.Screen(), tScreen::IntroPicture);
+        const unsigned started = Menu::ProgramsStarted();
         menu.Click(Menu::InArea(c.area.x, c.area.y));
         EXPECT_EQ(menu.Screen(), tScreen::Menu);
         ASSERT_NE(menu.Frame(), nullptr) << "the release clicked Quit";
-        menu.PumpFor(100ms);
+        menu.PumpAhead(1s); // and whatever it left for later
         EXPECT_NE(menu.Frame(), nullptr);
-        EXPECT_TRUE(menu.StartsAfter(1, 300ms).empty()) << "the release started an entry";
+        EXPECT_EQ(Menu::ProgramsStarted(), started) << "the release started an entry";
     }
 }
 
@@ -246,7 +250,7 @@ TEST(ScreensSequence, TheIntroSoundPlaysAndIsReleasedWhenTheWindowGoesOnTheIntro
     menu.Start();
     ASSERT_EQ(menu.Screen(), tScreen::IntroPicture);
     EXPECT_TRUE(toolkit::platform::AudioSystemIsRunning()) << "the intro sound plays";
-    menu.PumpFor(500ms); // longer than the sound
+    EXPECT_TRUE(menu.PumpUntil([] { return SoundNow::Played() >= 100; })) << "the intro sound did not play to its end";
     menu.Frame()->PostMessage(WM_CLOSE);
     menu.Pump();
     ASSERT_EQ(menu.Frame(), nullptr);

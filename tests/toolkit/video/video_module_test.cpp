@@ -17,7 +17,7 @@
 #include "tests/fixtures/scoped_env.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/fixtures/text_file.h"
-#include "tests/toolkit/media/video_test_support.h"
+#include "tests/toolkit/video/video_test_support.h"
 #include "toolkit/media/video_module.h"
 #include "toolkit/system/diag.h"
 
@@ -138,7 +138,7 @@ TEST(VideoModule, WithoutTheModuleAVideoIsUnplayableWithOneReportAndOneStop)
     char text[256] = {};
     SendMessage(control, MCIWNDM_GETERROR, sizeof text, reinterpret_cast<LPARAM>(text));
     EXPECT_NE(std::string(text).find("video module"), std::string::npos) << text;
-    toolkit::window::PumpMessagesFor(200);
+    toolkit::window::PumpPendingMessages(); // the stop is posted: nothing plays
     EXPECT_EQ(frame->Count(MCI_MODE_STOP), 1);
     ASSERT_EQ(diag.Events().size(), 1u);
     EXPECT_NE(diag.Events()[0].text.find("Video error"), std::string::npos) << diag.Events()[0].text;
