@@ -96,7 +96,7 @@ bool TranslateGameControllerEvent(const SDL_Event& e, Event* out)
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
         out->padButton = PadButtonFromSdl(e.cbutton.button);
-        out->kind = out->padButton == PadButton::None ? EventKind::None
+        out->kind = out->padButton == PadButton::None    ? EventKind::None
                     : e.type == SDL_CONTROLLERBUTTONDOWN ? EventKind::PadDown
                                                          : EventKind::PadUp;
         out->controller = e.cbutton.which;

@@ -83,7 +83,9 @@ void PushFinger(NativeWindow window, EventKind kind, CPoint point, std::uint32_t
         return;
     SDL_Event e;
     SDL_zero(e);
-    e.type = kind == EventKind::TouchDown ? SDL_FINGERDOWN : kind == EventKind::TouchUp ? SDL_FINGERUP : SDL_FINGERMOTION;
+    e.type = kind == EventKind::TouchDown ? SDL_FINGERDOWN
+             : kind == EventKind::TouchUp ? SDL_FINGERUP
+                                          : SDL_FINGERMOTION;
     e.tfinger.timestamp = timeMs;
     e.tfinger.touchId = 0x7E57; // a device SDL does not know: events made by a program
     e.tfinger.fingerId = finger;

@@ -32,22 +32,17 @@ enum class Control { None, A, B, Back, Start, DpadUp, DpadDown, LeftShoulder, Ri
 struct Mapping {
     Control control;
     UINT key;
-    bool repeats;         // held, it repeats like a held key
-    bool releasesButton;  // also a left-button release at no place
+    bool repeats;        // held, it repeats like a held key
+    bool releasesButton; // also a left-button release at no place
 };
 
 // The controller's keys (README.md and docs/vestibule.1 show the same table).
 constexpr Mapping kMappings[] = {
-    {Control::DpadUp, VK_UP, true, false},
-    {Control::DpadDown, VK_DOWN, true, false},
-    {Control::StickUp, VK_UP, true, false},
-    {Control::StickDown, VK_DOWN, true, false},
-    {Control::LeftShoulder, VK_PRIOR, true, false},
-    {Control::RightShoulder, VK_NEXT, true, false},
-    {Control::A, VK_RETURN, false, true},
-    {Control::Start, VK_RETURN, false, true},
-    {Control::B, VK_ESCAPE, false, true},
-    {Control::Back, VK_ESCAPE, false, false},
+    {Control::DpadUp, VK_UP, true, false},          {Control::DpadDown, VK_DOWN, true, false},
+    {Control::StickUp, VK_UP, true, false},         {Control::StickDown, VK_DOWN, true, false},
+    {Control::LeftShoulder, VK_PRIOR, true, false}, {Control::RightShoulder, VK_NEXT, true, false},
+    {Control::A, VK_RETURN, false, true},           {Control::Start, VK_RETURN, false, true},
+    {Control::B, VK_ESCAPE, false, true},           {Control::Back, VK_ESCAPE, false, false},
 };
 
 // The stick counts as pushed past half way, and as let go again below a third of the way: a

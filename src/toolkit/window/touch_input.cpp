@@ -55,10 +55,10 @@ struct Gesture {
     HWND top = nullptr;
     CPoint start;
     CPoint last;
-    bool strayed = false;             // no longer a tap
-    std::optional<ScrollArea> swipe;  // set once it is a swipe
-    int linesSent = 0;                // Down presses minus Up presses made so far
-    std::deque<Sample> recent;        // the finger's heights over the last moments
+    bool strayed = false;            // no longer a tap
+    std::optional<ScrollArea> swipe; // set once it is a swipe
+    int linesSent = 0;               // Down presses minus Up presses made so far
+    std::deque<Sample> recent;       // the finger's heights over the last moments
 };
 std::optional<Gesture> g_Gesture;
 

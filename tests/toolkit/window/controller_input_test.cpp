@@ -124,17 +124,17 @@ TEST_F(ControllerInput, TheStickMovesOnlyPastItsDeadZoneAndLetsGoWellInsideIt)
         Lines expected;
     };
     const Step steps[] = {
-        {3000, {}},                                   // resting off centre
-        {-12000, {}},                                 // a third of the way up: still nothing
-        {16000, {}},                                  // just short of half way
-        {17000, {Key(VK_DOWN)}},                      // past half way down
-        {32767, {}},                                  // further: still the one press
-        {12000, {}},                                  // back, but not below a third: still held
-        {16500, {}},                                  // trembling around the threshold: nothing
-        {10000, {KeyUp(VK_DOWN)}},                    // let go
-        {-20000, {Key(VK_UP)}},                       // up
-        {32767, {KeyUp(VK_UP), Key(VK_DOWN)}},        // flicked over to down at once
-        {0, {KeyUp(VK_DOWN)}},                        // centred
+        {3000, {}},                            // resting off centre
+        {-12000, {}},                          // a third of the way up: still nothing
+        {16000, {}},                           // just short of half way
+        {17000, {Key(VK_DOWN)}},               // past half way down
+        {32767, {}},                           // further: still the one press
+        {12000, {}},                           // back, but not below a third: still held
+        {16500, {}},                           // trembling around the threshold: nothing
+        {10000, {KeyUp(VK_DOWN)}},             // let go
+        {-20000, {Key(VK_UP)}},                // up
+        {32767, {KeyUp(VK_UP), Key(VK_DOWN)}}, // flicked over to down at once
+        {0, {KeyUp(VK_DOWN)}},                 // centred
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.y);
