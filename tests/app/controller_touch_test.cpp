@@ -96,9 +96,14 @@ TEST(ControllerScreens, OnTheIntroPictureABAndStartEndItTheOtherButtonsDoNot)
         bool ends;
     };
     const Case cases[] = {
-        {PadButton::A, true},         {PadButton::Start, true},       {PadButton::B, true},
-        {PadButton::Back, false},     {PadButton::DpadDown, false},   {PadButton::DpadUp, false},
-        {PadButton::LeftShoulder, false}, {PadButton::RightShoulder, false},
+        {PadButton::A, true},
+        {PadButton::Start, true},
+        {PadButton::B, true},
+        {PadButton::Back, false},
+        {PadButton::DpadDown, false},
+        {PadButton::DpadUp, false},
+        {PadButton::LeftShoulder, false},
+        {PadButton::RightShoulder, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.button));
