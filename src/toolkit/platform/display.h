@@ -9,6 +9,7 @@
 
 #include "toolkit/base/geometry.h"
 #include "toolkit/base/win_types.h"
+#include "toolkit/platform/key_repeat.h"
 #include "toolkit/platform/screen_scale.h"
 
 namespace toolkit::platform {
@@ -45,12 +46,6 @@ enum class MouseButton { None, Left, Right, Other };
 // The buttons of a game controller that the window system gives a meaning, by their place on the
 // common layout (A the lower of the four face buttons, B the right one).
 enum class PadButton { None, A, B, Back, Start, DpadUp, DpadDown, LeftShoulder, RightShoulder };
-
-// How a held key repeats on this desktop: the first repeat after `delayMs`, then one each `intervalMs`.
-struct KeyRepeatPace {
-    int delayMs = 500;
-    int intervalMs = 30;
-};
 
 struct Event {
     EventKind kind = EventKind::None;

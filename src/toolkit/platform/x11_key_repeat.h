@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "toolkit/platform/display.h"
+#include "toolkit/platform/key_repeat.h"
 
 namespace toolkit::platform {
 
