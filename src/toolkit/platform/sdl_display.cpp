@@ -54,7 +54,6 @@ public:
         }
         SurviveX11Errors();
         m_WakeEvent = SDL_RegisterEvents(1);
-        StartGameControllers(); // without them the program runs on mouse, keys and touch
         m_Started = true;
         return true;
     }
@@ -251,9 +250,12 @@ private:
     }
 
     // SDL's next event within `timeoutMs` (0: none waiting, -1: no limit). The game controllers are
-    // read before each look and at their own pace during a long wait.
+    // started at the first real wait (without them the program runs on mouse, keys and touch),
+    // then read before each look and at their own pace during a long wait.
     static bool WaitForSdlEvent(SDL_Event* e, int timeoutMs)
     {
+        if (timeoutMs != 0)
+            StartGameControllers();
         const Uint64 start = SDL_GetTicks64();
         for (;;) {
             PollGameControllers();

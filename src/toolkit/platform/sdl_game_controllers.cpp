@@ -14,6 +14,7 @@ namespace {
 constexpr int kOpenPollMs = 10;
 constexpr int kPlugPollMs = 1000;
 
+bool g_Tried = false;
 bool g_Started = false;
 // The open controllers by SDL's instance id, which stays the same while it is plugged in.
 std::map<SDL_JoystickID, SDL_GameController*> g_Open;
@@ -46,8 +47,9 @@ void Open(int deviceIndex)
 
 bool StartGameControllers()
 {
-    if (g_Started)
-        return true;
+    if (g_Tried)
+        return g_Started;
+    g_Tried = true;
     // Read at the display's pace (see the header).
     SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
     // SDL would drop presses while none of its windows has the keyboard focus; the window system
@@ -66,6 +68,7 @@ void StopGameControllers()
     if (g_Started)
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     g_Started = false;
+    g_Tried = false;
 }
 
 void PollGameControllers()

@@ -12,8 +12,10 @@
 
 namespace toolkit::platform {
 
-// Starts SDL's game controller subsystem (after the video one); false when it cannot start, and
-// the program runs without controllers.
+// Starts SDL's game controller subsystem (after the video one), once; false when it cannot start,
+// and the program runs without controllers. It takes some 15 ms (SDL reads its mapping database
+// and looks for devices), so the display does it at its first wait with nothing to do, after the
+// first picture is on the screen.
 bool StartGameControllers();
 // Closes every controller (before SDL ends).
 void StopGameControllers();

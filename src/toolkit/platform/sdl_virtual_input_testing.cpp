@@ -1,6 +1,7 @@
 // The test hooks for game controllers and touch on SDL: virtual joysticks and queued finger events.
 #include <SDL.h>
 
+#include "toolkit/platform/sdl_game_controllers.h"
 #include "toolkit/platform/virtual_input_testing.h"
 
 namespace toolkit::platform {
@@ -38,6 +39,9 @@ VirtualPad::VirtualPad()
     desc.naxes = SDL_CONTROLLER_AXIS_MAX;
     desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
     desc.name = "Virtual pad";
+    // A test's loop may never have waited, when the display starts the controllers.
+    if (!StartGameControllers())
+        return;
     const int index = SDL_JoystickAttachVirtualEx(&desc);
     if (index < 0)
         return;

@@ -1,6 +1,6 @@
 // Game controllers as the keys and the click the window procedures already handle. One table gives
-// each button its key. A held direction (or page) repeats at the desktop's key-repeat pace, the
-// last one pressed, like a held key. The left stick counts as pushed up or down only past a dead
+// each button its key. A held direction (or page) repeats at the desktop's key-repeat pace while
+// it is the last button pressed, like a held key. The left stick counts as pushed up or down only past a dead
 // zone, and as let go only well inside it again, so a stick resting off centre never moves
 // anything. A, B and Start also release the left button at no place of any window: a screen that
 // waits for any click (an intro picture) ends on it, and it hits nothing elsewhere. A controller
@@ -136,8 +136,9 @@ void Press(int controller, Control control)
     QueueKeyMessage(target, mapping->key, true, false);
     if (mapping->releasesButton)
         QueueMouseMessage(TopLevelOf(target), WM_LBUTTONUP, 0, kNoPlace);
+    // As on a keyboard, a new press ends the repeat of what was held before.
+    StopRepeat();
     if (mapping->repeats) {
-        StopRepeat();
         g_Repeat = Repeat{held, mapping->key, false, 0};
         ArmRepeatTimer(TheDisplay().KeyRepeat().delayMs);
     }

@@ -139,8 +139,6 @@ void Move(Gesture& g, const Event& e)
 
 void Lift(Gesture& g)
 {
-    if (!IsLive(g.top))
-        return;
     if (g.swipe) {
         const double speed = UpwardSpeed(g);
         if (std::abs(speed) >= kFlickSpeed) {
@@ -180,8 +178,10 @@ void HandleTouchEvent(const Event& e)
         if (g_Gesture && g_Gesture->finger == e.finger) {
             Gesture g = *g_Gesture;
             g_Gesture.reset();
-            Move(g, e);
-            Lift(g);
+            if (IsLive(g.top)) {
+                Move(g, e);
+                Lift(g);
+            }
         }
         return;
     default: return;

@@ -182,10 +182,6 @@ TEST_F(ControllerInput, TwoControllersAtOnceTheLastHeldDirectionRepeats)
     Run(450ms);
     // Only the second controller's Up repeats, from its own press on.
     EXPECT_EQ(Take(), (Lines{Key(VK_DOWN), Key(VK_UP), Repeat(VK_UP), Repeat(VK_UP)}));
-    // The other controller's buttons work meanwhile.
-    Press(PadButton::A, 1);
-    Release(PadButton::A, 1);
-    EXPECT_EQ(Take(), (Lines{Key(VK_RETURN), kReleaseNowhere, KeyUp(VK_RETURN)}));
     // Unplugging the first stops nothing of the second's.
     toolkit::window::PushPadRemoved(1);
     toolkit::window::PumpPendingMessages();
@@ -196,6 +192,12 @@ TEST_F(ControllerInput, TwoControllersAtOnceTheLastHeldDirectionRepeats)
     Release(PadButton::DpadUp, 2);
     Run(1s);
     EXPECT_EQ(Take(), Lines{KeyUp(VK_UP)});
+    // As on a keyboard, any new press, on either controller, ends the repeat of what is held.
+    Press(PadButton::DpadDown, 2);
+    Run(420ms);
+    Press(PadButton::A, 1);
+    Run(1s);
+    EXPECT_EQ(Take(), (Lines{Key(VK_DOWN), Repeat(VK_DOWN), Key(VK_RETURN), kReleaseNowhere}));
 }
 
 TEST_F(ControllerInput, WithoutTheKeyboardFocusNothingIsPressedAndNothingRepeats)
