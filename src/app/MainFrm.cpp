@@ -5,6 +5,7 @@
 #include "app/Vestibule.h"
 #include "namelist/tTitleSettings.h"
 #include "support/tRegistry.h"
+#include "toolkit/window/touch_input.h"
 
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
 ON_WM_CREATE()
@@ -159,6 +160,10 @@ void CMainFrame::SetUpMenu()
         CRect listRect = kListRect;
         m_NameList.Setup(&dc, &listRect, &m_Background, &m_Palette, kRowHeight);
         m_NameList.SetButtonHost(this);
+        // A finger swiped up or down over the list moves the selection row by row, as the keys do.
+        CRect touchList = kListRect;
+        touchList.OffsetRect(GetAreaOrigin());
+        SetTouchScrollArea(m_hWnd, touchList, kRowHeight);
         // A list that cannot be read is empty; the menu comes up all the same.
         m_NameList.Load(kListFile);
         CRect paneRect = kInfoPaneRect;

@@ -9,6 +9,7 @@
 
 #include "toolkit/base/geometry.h"
 #include "toolkit/base/win_types.h"
+#include "toolkit/platform/key_repeat.h"
 #include "toolkit/platform/screen_scale.h"
 
 namespace toolkit::platform {
@@ -28,9 +29,23 @@ enum class EventKind {
     ButtonUp,
     KeyDown,
     KeyUp,
+    // Game controllers: a button pressed or released, the left stick moved along its up-down axis,
+    // a controller unplugged (`controller` tells them apart; plugging one in needs no event).
+    PadDown,
+    PadUp,
+    PadStick,
+    PadRemoved,
+    // A finger on a touch screen: put down, moved, lifted, at x, y of `window`.
+    TouchDown,
+    TouchMove,
+    TouchUp,
 };
 
 enum class MouseButton { None, Left, Right, Other };
+
+// The buttons of a game controller that the window system gives a meaning, by their place on the
+// common layout (A the lower of the four face buttons, B the right one).
+enum class PadButton { None, A, B, Back, Start, DpadUp, DpadDown, LeftShoulder, RightShoulder };
 
 struct Event {
     EventKind kind = EventKind::None;
@@ -48,6 +63,15 @@ struct Event {
     UINT virtualKey = 0;
     int scanCode = 0;
     bool repeat = false;
+    // Game controller events: which controller (stays the same while it is plugged in), which
+    // button, and the left stick's up-down position (-32768 all the way up to 32767 all the way down).
+    int controller = 0;
+    PadButton padButton = PadButton::None;
+    int stickY = 0;
+    // Touch events: which finger (x and y above are its place in the window), and when, in
+    // milliseconds of the display's own clock (what a flick's speed is measured with).
+    std::int64_t finger = 0;
+    std::uint32_t timeMs = 0;
 };
 
 class Display {
@@ -67,6 +91,9 @@ public:
     // Whether a person can see the windows and answer them (false for SDL's offscreen driver): a
     // question that waits for an answer is asked only where someone can give one.
     virtual bool CanBeSeen() const { return true; }
+    // The desktop's key repeat, which a held controller button follows; the common desktops' pace
+    // where the desktop cannot be asked.
+    virtual KeyRepeatPace KeyRepeat() { return {}; }
 
     // Window rectangles here are in desktop coordinates (ScreenBounds places the primary screen).
     // A hidden top-level window at `rect`, with or without a frame.

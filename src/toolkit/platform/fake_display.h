@@ -47,6 +47,10 @@ public:
     void Wake() override;
     void Inject(const Event& event) override;
     void Shutdown() override { m_Started = false; }
+    KeyRepeatPace KeyRepeat() override { return m_KeyRepeat; }
+
+    // The desktop's key repeat from now on.
+    void SetKeyRepeat(KeyRepeatPace pace) { m_KeyRepeat = pace; }
 
     // Puts the primary screen at `origin` of the desktop, as on a desktop of several monitors.
     void PlaceScreen(CPoint origin) { m_Origin = origin; }
@@ -85,6 +89,7 @@ private:
     std::map<NativeWindow, Window> m_Windows;
     int m_Presents = 0;
     CRect m_LastShown;
+    KeyRepeatPace m_KeyRepeat;
 
     mutable std::mutex m_Mutex; // guards the events and the wake: Wake and Inject come from any thread
     std::condition_variable m_Arrived;

@@ -1,4 +1,5 @@
-// The enlarging display: logical screen and places out, enlarged pixels in, divided mouse back.
+// The enlarging display: logical screen and places out, enlarged pixels in, divided mouse and
+// finger positions back.
 #include "toolkit/platform/scaled_display.h"
 
 namespace toolkit::platform {
@@ -119,7 +120,15 @@ void ScaledDisplay::Inject(const Event& event)
 
 bool ScaledDisplay::IsMouse(const Event& e) const
 {
-    return e.kind == EventKind::MouseMove || e.kind == EventKind::ButtonDown || e.kind == EventKind::ButtonUp;
+    switch (e.kind) {
+    case EventKind::MouseMove:
+    case EventKind::ButtonDown:
+    case EventKind::ButtonUp:
+    case EventKind::TouchDown:
+    case EventKind::TouchMove:
+    case EventKind::TouchUp: return true;
+    default: return false;
+    }
 }
 
 const ScaledWindow* ScaledDisplay::Placed(NativeWindow window) const

@@ -27,6 +27,7 @@ public:
     // The real primary screen's corner, with the logical screen's size.
     CRect ScreenBounds() override;
     bool CanBeSeen() const override { return m_Real.CanBeSeen(); }
+    KeyRepeatPace KeyRepeat() override { return m_Real.KeyRepeat(); }
 
     NativeWindow CreateTopLevel(const std::string& title, const CRect& rect, bool framed) override;
     void DestroyTopLevel(NativeWindow window) override;
@@ -43,11 +44,12 @@ public:
 
     bool NextEvent(Event* event, int timeoutMs) override;
     void Wake() override { m_Real.Wake(); }
-    // Takes a mouse position in the program's pixels, like the events it hands out.
+    // Takes a mouse or finger position in the program's pixels, like the events it hands out.
     void Inject(const Event& event) override;
     void Shutdown() override { m_Real.Shutdown(); }
 
 private:
+    // A mouse or touch event: one with a place in a window.
     bool IsMouse(const Event& e) const;
     // Where a window at `rect` (desktop coordinates of the program) lands on the real desktop.
     ScaledWindow PlaceOnDesktop(const CRect& rect);

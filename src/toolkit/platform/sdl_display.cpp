@@ -1,14 +1,18 @@
-// The display on SDL2: one SDL window per top-level window, SDL's events turned into the platform
-// layer's, and a wait that a pushed user event ends.
+// The display on SDL2: one SDL window per top-level window, SDL's events (keys, mouse, game
+// controllers, touch) turned into the platform layer's, and a wait that a pushed user event ends.
 #include <SDL.h>
 
 #include <cstdlib>
 #include <deque>
 #include <mutex>
+#include <optional>
 
 #include "toolkit/platform/display.h"
+#include "toolkit/platform/sdl_game_controllers.h"
 #include "toolkit/platform/sdl_keys.h"
+#include "toolkit/platform/sdl_touch.h"
 #include "toolkit/platform/x11_errors.h"
+#include "toolkit/platform/x11_key_repeat.h"
 
 namespace toolkit::platform {
 
@@ -41,6 +45,7 @@ public:
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");      // the window system handles the end signals
         SDL_SetHint(SDL_HINT_VIDEODRIVER, kDesktopDrivers); // SDL_VIDEODRIVER, when set, wins
+        PrepareTouch();
         SurviveX11ErrorsFromTheStart();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             // The window system reports it.
@@ -75,6 +80,17 @@ public:
     {
         const char* driver = m_Started ? SDL_GetCurrentVideoDriver() : nullptr;
         return driver != nullptr && std::string(driver) != "offscreen" && std::string(driver) != "dummy";
+    }
+
+    // An X desktop sets the X server's repeat from its keyboard settings; asked once per run.
+    KeyRepeatPace KeyRepeat() override
+    {
+        if (!m_KeyRepeat) {
+            const char* driver = m_Started ? SDL_GetCurrentVideoDriver() : nullptr;
+            const bool x11 = driver != nullptr && std::string(driver) == "x11";
+            m_KeyRepeat = (x11 ? X11KeyRepeat() : std::nullopt).value_or(KeyRepeatPace{});
+        }
+        return *m_KeyRepeat;
     }
 
     NativeWindow CreateTopLevel(const std::string& title, const CRect& rect, bool framed) override
@@ -182,8 +198,7 @@ public:
             return false;
         }
         SDL_Event e;
-        const bool got = timeoutMs == 0 ? SDL_PollEvent(&e) != 0 : SDL_WaitEventTimeout(&e, timeoutMs) != 0;
-        if (!got)
+        if (!WaitForSdlEvent(&e, timeoutMs))
             return false;
         // An injected event may have been what woke the wait.
         if (e.type == m_WakeEvent && TakeInjected(event))
@@ -212,6 +227,7 @@ public:
 
     void Shutdown() override
     {
+        StopGameControllers();
         SDL_Quit();
         m_Started = false;
     }
@@ -233,6 +249,30 @@ private:
         return shadow;
     }
 
+    // SDL's next event within `timeoutMs` (0: none waiting, -1: no limit). The game controllers are
+    // started at the first real wait (without them the program runs on mouse, keys and touch),
+    // then read before each look and at their own pace during a long wait.
+    static bool WaitForSdlEvent(SDL_Event* e, int timeoutMs)
+    {
+        if (timeoutMs != 0)
+            StartGameControllers();
+        const Uint64 start = SDL_GetTicks64();
+        for (;;) {
+            PollGameControllers();
+            if (SDL_PollEvent(e) != 0)
+                return true;
+            int wait = GameControllerPollPeriod();
+            if (timeoutMs >= 0) {
+                const auto left = static_cast<Sint64>(timeoutMs) - static_cast<Sint64>(SDL_GetTicks64() - start);
+                if (left <= 0)
+                    return false;
+                wait = static_cast<int>(std::min<Sint64>(wait, left));
+            }
+            if (SDL_WaitEventTimeout(e, wait) != 0)
+                return true;
+        }
+    }
+
     bool TakeInjected(Event* event)
     {
         std::lock_guard lock(m_InjectedMutex);
@@ -246,6 +286,8 @@ private:
     Event Translate(const SDL_Event& e) const
     {
         Event out;
+        if (TranslateGameControllerEvent(e, &out) || TranslateTouchEvent(e, &out) || IsMouseFromTouch(e))
+            return out;
         switch (e.type) {
         case SDL_QUIT: out.kind = EventKind::Quit; break;
         case SDL_WINDOWEVENT:
@@ -299,6 +341,7 @@ private:
     bool m_Started = false;
     std::string m_Failure;
     Uint32 m_WakeEvent = static_cast<Uint32>(-1);
+    std::optional<KeyRepeatPace> m_KeyRepeat;
     std::mutex m_InjectedMutex;
     std::deque<Event> m_Injected;
 };

@@ -1,6 +1,10 @@
 // The display's events as window messages: mouse events go to the deepest window under the
-// pointer in its client coordinates, keys to the focus; focus changes and exposure are acted on
-// at once, a request to end closes every top-level window.
+// pointer in its client coordinates, keys to the focus, game controllers and touches to their own
+// translators; focus changes and exposure are acted on at once, a request to end closes every
+// top-level window.
+#include "toolkit/window/controller_input.h"
+#include "toolkit/window/made_input.h"
+#include "toolkit/window/touch_input.h"
 #include "toolkit/window/window_api.h"
 #include "toolkit/window/window_state.h"
 
@@ -11,26 +15,6 @@ namespace {
 using toolkit::platform::Event;
 using toolkit::platform::EventKind;
 using toolkit::platform::MouseButton;
-
-// The deepest visible window under a point of a top-level window's client area; the point is
-// returned in that window's client coordinates.
-HWND WindowUnder(HWND top, CPoint& point)
-{
-    HWND current = top;
-    for (bool descended = true; descended;) {
-        descended = false;
-        for (auto it = current->children.rbegin(); it != current->children.rend(); ++it) {
-            HWND child = *it;
-            if (child->visible && child->rect.PtInRect(point)) {
-                point -= child->rect.TopLeft();
-                current = child;
-                descended = true;
-                break;
-            }
-        }
-    }
-    return current;
-}
 
 void QueueMouse(const Event& e)
 {
@@ -84,6 +68,24 @@ void QueueKey(const Event& e)
 
 } // namespace
 
+HWND WindowUnder(HWND top, CPoint& point)
+{
+    HWND current = top;
+    for (bool descended = true; descended;) {
+        descended = false;
+        for (auto it = current->children.rbegin(); it != current->children.rend(); ++it) {
+            HWND child = *it;
+            if (child->visible && child->rect.PtInRect(point)) {
+                point -= child->rect.TopLeft();
+                current = child;
+                descended = true;
+                break;
+            }
+        }
+    }
+    return current;
+}
+
 void HandleDisplayEvent(const Event& e)
 {
     switch (e.kind) {
@@ -103,6 +105,7 @@ void HandleDisplayEvent(const Event& e)
             Activate(top);
         } else if (e.kind == EventKind::FocusLost) {
             Deactivate(top);
+            StopControllerRepeat(); // as a held key stops repeating for a window without the focus
         } else if (e.kind == EventKind::Exposed) {
             if (top->back)
                 top->back->MarkChanged(top->back->Bounds());
@@ -117,6 +120,13 @@ void HandleDisplayEvent(const Event& e)
     case EventKind::ButtonUp: QueueMouse(e); return;
     case EventKind::KeyDown:
     case EventKind::KeyUp: QueueKey(e); return;
+    case EventKind::PadDown:
+    case EventKind::PadUp:
+    case EventKind::PadStick:
+    case EventKind::PadRemoved: HandleControllerEvent(e); return;
+    case EventKind::TouchDown:
+    case EventKind::TouchMove:
+    case EventKind::TouchUp: HandleTouchEvent(e); return;
     case EventKind::None: return;
     }
 }

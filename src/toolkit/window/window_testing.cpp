@@ -68,4 +68,42 @@ void PushQuit()
     TheDisplay().Inject(e);
 }
 
+void PushPadButton(int controller, toolkit::platform::PadButton button, bool down)
+{
+    Event e;
+    e.kind = down ? EventKind::PadDown : EventKind::PadUp;
+    e.controller = controller;
+    e.padButton = button;
+    TheDisplay().Inject(e);
+}
+
+void PushPadStick(int controller, int y)
+{
+    Event e;
+    e.kind = EventKind::PadStick;
+    e.controller = controller;
+    e.stickY = y;
+    TheDisplay().Inject(e);
+}
+
+void PushPadRemoved(int controller)
+{
+    Event e;
+    e.kind = EventKind::PadRemoved;
+    e.controller = controller;
+    TheDisplay().Inject(e);
+}
+
+void PushTouch(HWND hwnd, EventKind kind, CPoint point, std::uint32_t timeMs, std::int64_t finger)
+{
+    Event e;
+    e.kind = kind;
+    e.window = NativeWindowOf(hwnd);
+    e.x = point.x;
+    e.y = point.y;
+    e.finger = finger;
+    e.timeMs = timeMs;
+    TheDisplay().Inject(e);
+}
+
 } // namespace toolkit::window

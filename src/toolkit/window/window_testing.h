@@ -1,6 +1,6 @@
 // What in-process tests may do to the window system beyond the platform's functions: pretend
-// another screen size, run the loop, press keys and click through the display, and read what a
-// top-level window shows.
+// another screen size, run the loop, press keys, click, touch and use a game controller through
+// the display, and read what a top-level window shows.
 #pragma once
 
 #include <optional>
@@ -55,5 +55,14 @@ void PushMouse(HWND hwnd, toolkit::platform::EventKind kind, CPoint point,
 void PushFocus(HWND hwnd, bool gained);
 // A request from the session to end (every top-level window is asked to close).
 void PushQuit();
+// A game controller's button pressed or released, its left stick moved up or down (-32768 all the
+// way up to 32767 all the way down), or the controller unplugged; `controller` tells them apart.
+void PushPadButton(int controller, toolkit::platform::PadButton button, bool down);
+void PushPadStick(int controller, int y);
+void PushPadRemoved(int controller);
+// A finger put down, moved or lifted at a point of the top-level window's client area, at
+// `timeMs` on the display's clock.
+void PushTouch(HWND hwnd, toolkit::platform::EventKind kind, CPoint point, std::uint32_t timeMs,
+               std::int64_t finger = 1);
 
 } // namespace toolkit::window

@@ -3,6 +3,7 @@
 #include "toolkit/system/diag.h"
 #include "toolkit/window/window_api.h"
 #include "toolkit/window/window_internal.h"
+#include "toolkit/window/touch_input.h"
 #include "toolkit/window/window_state.h"
 
 using namespace toolkit::window;
@@ -100,6 +101,7 @@ BOOL DestroyWindow(HWND hwnd)
     for (HWND child : children)
         DestroyWindow(child);
     ForgetTimersOf(hwnd);
+    ForgetTouchScrollArea(hwnd);
     SendMessage(hwnd, WM_NCDESTROY, 0, 0);
 
     if (hwnd->parent) {

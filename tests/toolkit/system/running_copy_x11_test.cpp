@@ -6,13 +6,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstring>
 #include <optional>
 #include <string>
@@ -20,63 +13,17 @@
 
 #include "tests/fixtures/scoped_env.h"
 #include "tests/fixtures/scratch_dir.h"
+#include "tests/fixtures/xvfb_server.h"
 #include "tests/toolkit/system/system_test_support.h"
 #include "toolkit/system/running_copy.h"
-
-extern char** environ;
 
 using namespace system_test;
 using fixtures::ScopedEnv;
 using fixtures::ScratchDir;
+using fixtures::XvfbServer;
 using toolkit::system::RunningCopyExists;
 
 namespace {
-
-// One Xvfb server for the suite; it picks a free display number itself and tells us which.
-class XvfbServer {
-public:
-    XvfbServer()
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        const std::string fd = std::to_string(fds[1]);
-        const char* argv[] = {"Xvfb",    "-displayfd", fd.c_str(),   "-nolisten", "tcp",
-                              "-screen", "0",          "320x240x24", nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const int error = posix_spawnp(&m_Pid, "Xvfb", &actions, nullptr, const_cast<char* const*>(argv), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        if (error != 0) {
-            m_Pid = -1;
-            close(fds[0]);
-            return;
-        }
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        char c = 0;
-        while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(fds[0]);
-        if (!number.empty())
-            m_Display = ":" + number;
-    }
-    ~XvfbServer()
-    {
-        if (m_Pid > 0) {
-            kill(m_Pid, SIGTERM);
-            waitpid(m_Pid, nullptr, 0);
-        }
-    }
-    const std::string& Display() const { return m_Display; }
-
-private:
-    pid_t m_Pid = -1;
-    std::string m_Display;
-};
 
 class ForeignWindowTest : public ::testing::Test {
 protected:

@@ -122,6 +122,22 @@ TEST_F(ScaledDisplayTest, TheMouseArrivesInTheProgramsPixels)
     EXPECT_EQ(m_Frame->clicks[2], CPoint(321, 222));
 }
 
+TEST_F(ScaledDisplayTest, ATapArrivesInTheProgramsPixels)
+{
+    Open(CSize(2560, 1440), false); // 3 x, with a margin of 2 screen pixels on the left
+    for (EventKind kind : {EventKind::TouchDown, EventKind::TouchUp}) {
+        Event e;
+        e.kind = kind;
+        e.window = m_Native;
+        e.x = 2 + 3 * 200 + 1;
+        e.y = 3 * 70 + 2;
+        m_Fake->Inject(e);
+    }
+    toolkit::window::PumpPendingMessages();
+    ASSERT_EQ(m_Frame->clicks.size(), 1u);
+    EXPECT_EQ(m_Frame->clicks[0], CPoint(200, 70));
+}
+
 TEST_F(ScaledDisplayTest, AChangedRectangleIsSentEnlargedAndAlone)
 {
     Open(CSize(1920, 1080), false);

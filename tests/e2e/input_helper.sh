@@ -1,0 +1,24 @@
+# Sourced by the end-to-end tests that play a game controller or a touch screen through the helper
+# loaded into the program (input_helper.cpp): a FIFO for its commands, its log of what it carried
+# out, the program started with it, and `send`, which waits until a command has been carried out.
+# Needs $helper (the helper's path), $work, $menu and `fail` (prologue.sh) and `wait_for`.
+fifo="$work/input.fifo"
+input_log="$work/input.log"
+mkfifo "$fifo"
+: >"$input_log"
+sent=0
+start_with_helper() { # program [args...]
+  INPUT_HELPER_FIFO="$fifo" INPUT_HELPER_LOG="$input_log" LD_PRELOAD="$helper" "$@" >"$work/out.log" 2>&1 &
+  menu=$!
+  # Read and write: the open does not wait for the helper to open its end.
+  exec 3<>"$fifo"
+}
+input_carried_out() { [ "$(wc -l <"$input_log")" -ge "$sent" ]; }
+send() { # command...
+  echo "$*" >&3
+  sent=$((sent + 1))
+  wait_for 10 input_carried_out || fail "the helper did not carry out: $*"
+  [ "$(tail -n1 "$input_log")" = "done $*" ] || fail "the helper could not: $*"
+}
+# The pointer's place: "x y".
+pointer() { xdotool getmouselocation --shell | awk -F= '/^[XY]=/ { printf "%s ", $2 }'; }
