@@ -62,7 +62,7 @@ void StartOnIntroPicture(Menu& menu)
     ASSERT_TRUE(menu.ContentOk());
     ASSERT_TRUE(Menu::WriteDate(Today()));
     menu.Start();
-    ASSERT_EQ(menu.Screen(), 2);
+    ASSERT_EQ(menu.Screen(), tScreen::IntroPicture);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -75,17 +75,17 @@ TEST(ControllerScreens, PluggedInDuringTheVideoItDoesNothingThereThenEndsTheIntr
     Menu menu(spec);
     ASSERT_TRUE(menu.ContentOk());
     menu.Start();
-    ASSERT_EQ(menu.Screen(), 1);
+    ASSERT_EQ(menu.Screen(), tScreen::IntroVideo);
     VirtualPad pad;
     ASSERT_TRUE(pad.IsPlugged());
     menu.Pump();
     for (PadButton b : {PadButton::A, PadButton::Start, PadButton::B, PadButton::Back, PadButton::DpadDown})
         Tap(menu, pad, b);
-    EXPECT_EQ(menu.Screen(), 1) << "a button ended the video";
+    EXPECT_EQ(menu.Screen(), tScreen::IntroVideo) << "a button ended the video";
     ASSERT_NE(menu.Frame(), nullptr);
-    ASSERT_TRUE(menu.PumpUntil([&] { return menu.Screen() == 2; }));
+    ASSERT_TRUE(menu.PumpUntil([&] { return menu.Screen() == tScreen::IntroPicture; }));
     Tap(menu, pad, PadButton::A);
-    EXPECT_EQ(menu.Screen(), 3);
+    EXPECT_EQ(menu.Screen(), tScreen::Menu);
     EXPECT_TRUE(menu.StartsAfter(1, 300ms).empty()) << "the press that ended the picture started an entry";
 }
 
@@ -114,7 +114,7 @@ TEST(ControllerScreens, OnTheIntroPictureABAndStartEndItTheOtherButtonsDoNot)
         Tap(menu, pad, c.button);
         menu.PumpFor(50ms);
         ASSERT_NE(menu.Frame(), nullptr) << "B on the intro picture closed the menu";
-        EXPECT_EQ(menu.Screen(), c.ends ? 3 : 2);
+        EXPECT_EQ(menu.Screen(), c.ends ? tScreen::Menu : tScreen::IntroPicture);
         if (c.ends) {
             // The menu opens at rest: nothing started, nothing lit, the first entry selected.
             EXPECT_TRUE(menu.StartsAfter(1, 200ms).empty());
@@ -130,7 +130,7 @@ TEST(ControllerMenu, EachButtonDoesWhatItsKeyDoes)
     Menu menu(Entries(6));
     StartOnIntroPicture(menu);
     menu.Click(CPoint(5, 5));
-    ASSERT_EQ(menu.Screen(), 3);
+    ASSERT_EQ(menu.Screen(), tScreen::Menu);
     VirtualPad pad; // plugged in on the menu
     menu.Pump();
     toolkit::system::TestClock clock; // the glide runs on it
@@ -154,7 +154,7 @@ TEST(ControllerMenu, EachButtonDoesWhatItsKeyDoes)
             Tap(menu, pad, b);
         menu.PumpFor(600ms); // the glide
         EXPECT_EQ(Started(menu, [&] { Tap(menu, pad, s.confirm); }), s.started);
-        ASSERT_EQ(menu.Screen(), 3);
+        ASSERT_EQ(menu.Screen(), tScreen::Menu);
     }
     // Nothing the controller did lit a button.
     EXPECT_EQ(ActionButtonColor(menu), Color(content::kInstallFrames[0]));
@@ -221,7 +221,7 @@ TEST(ControllerMenu, TwoControllersAtOnce)
     VirtualPad second;
     menu.Pump();
     Tap(menu, second, PadButton::Start); // ends the intro picture
-    ASSERT_EQ(menu.Screen(), 3);
+    ASSERT_EQ(menu.Screen(), tScreen::Menu);
     toolkit::system::TestClock clock;
     first.Press(PadButton::DpadDown);
     menu.Pump();
@@ -299,7 +299,7 @@ TEST(TouchScreens, ATapEndsTheIntroPictureAndClicksEachTargetLeavingNothingLit)
     toolkit::system::TestClock clock;
     // On the intro picture, right where Install will be: the menu opens and Install is not lit.
     finger.Tap(ButtonMiddle(kActionCorner));
-    ASSERT_EQ(menu.Screen(), 3);
+    ASSERT_EQ(menu.Screen(), tScreen::Menu);
     menu.PumpFor(600ms);
     EXPECT_EQ(ActionButtonColor(menu), Color(content::kInstallFrames[0]));
     EXPECT_TRUE(menu.StartsAfter(1, 200ms).empty());
@@ -328,13 +328,13 @@ TEST(TouchScreens, ATapOnRunStartsTheEntry)
     StartOnIntroPicture(menu);
     Finger finger(menu);
     finger.Tap(CPoint(600, 20));
-    ASSERT_EQ(menu.Screen(), 3);
+    ASSERT_EQ(menu.Screen(), tScreen::Menu);
     toolkit::system::TestClock clock;
     menu.PumpFor(600ms);
     ASSERT_EQ(ActionButtonColor(menu), Color(content::kRunFrames[0]));
     EXPECT_EQ(Started(menu, [&] { finger.Tap(ButtonMiddle(kActionCorner)); }), "e0");
     EXPECT_EQ(ActionButtonColor(menu), Color(content::kRunFrames[0]));
-    EXPECT_EQ(menu.Screen(), 3);
+    EXPECT_EQ(menu.Screen(), tScreen::Menu);
 }
 
 TEST(TouchScreens, ASwipeOverTheListMovesTheSelectionByTheRowsSwipedAndAFlickGlidesOn)
@@ -344,7 +344,7 @@ TEST(TouchScreens, ASwipeOverTheListMovesTheSelectionByTheRowsSwipedAndAFlickGli
     Finger finger(menu);
     // A swipe on the intro picture ends it too.
     finger.Swipe(CPoint(300, 400), CPoint(300, 200), 30);
-    ASSERT_EQ(menu.Screen(), 3);
+    ASSERT_EQ(menu.Screen(), tScreen::Menu);
     toolkit::system::TestClock clock;
     struct Step {
         const char* what;
