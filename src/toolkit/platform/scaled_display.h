@@ -35,6 +35,7 @@ public:
     void SetTitle(NativeWindow window, const std::string& title) override { m_Real.SetTitle(window, title); }
     void MoveTopLevel(NativeWindow window, const CRect& rect) override;
     bool IsFramed(NativeWindow window) const override { return m_Real.IsFramed(window); }
+    void SetOwner(NativeWindow window, NativeWindow owner) override { m_Real.SetOwner(window, owner); }
 
     void Present(NativeWindow window, const std::uint32_t* pixels, int width, int height,
                  const CRect& changed) override;
