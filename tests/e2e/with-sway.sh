@@ -18,6 +18,9 @@ chmod 700 "$runtime"
   echo "output HEADLESS-1 mode $size position 0 0"
   echo "default_border none"
   echo "xwayland disable"
+  # A window that asks for the focus (SDL raises each window it shows) gets it on the visible
+  # workspace, as on most desktops; sway's own default only marks it urgent.
+  echo "focus_on_window_activation smart"
 } >"$runtime/sway.conf"
 as_user=()
 if [ "$(id -u)" -eq 0 ]; then

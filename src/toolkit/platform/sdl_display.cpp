@@ -109,6 +109,7 @@ public:
     {
         if (SDL_Window* w = Find(window)) {
             SDL_ShowWindow(w);
+            KeepShownWindowSize(w);
             // A window exists for the compositor only once shown: only then can it be an owner's.
             if (SDL_Window* owner =
                     Find(static_cast<NativeWindow>(reinterpret_cast<std::uintptr_t>(SDL_GetWindowData(w, kOwnerKey)))))

@@ -36,11 +36,11 @@ void OnKeymap(void* data, wl_keyboard*, uint32_t format, int32_t fd, uint32_t si
         void* text = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
         if (text != MAP_FAILED) {
             xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES);
-            xkb_keymap* keymap = context ? xkb_keymap_new_from_buffer(context, static_cast<const char*>(text),
-                                                                      strnlen(static_cast<const char*>(text), size),
-                                                                      XKB_KEYMAP_FORMAT_TEXT_V1,
-                                                                      XKB_KEYMAP_COMPILE_NO_FLAGS)
-                                         : nullptr;
+            xkb_keymap* keymap =
+                context ? xkb_keymap_new_from_buffer(context, static_cast<const char*>(text),
+                                                     strnlen(static_cast<const char*>(text), size),
+                                                     XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS)
+                        : nullptr;
             if (keymap) {
                 const xkb_mod_index_t index = xkb_keymap_mod_get_index(keymap, XKB_MOD_NAME_NUM);
                 watch->numMask = index == XKB_MOD_INVALID ? 0 : (1u << index);

@@ -28,6 +28,17 @@ Uint32 WaylandWindowFlags(const CRect& rect, const CRect& screen, bool framed)
     return coversScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
 }
 
+void KeepShownWindowSize(SDL_Window* window)
+{
+    if (!OnWayland() || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0)
+        return;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    SDL_SetWindowMinimumSize(window, width, height);
+    SDL_SetWindowMaximumSize(window, width, height);
+}
+
 bool MakeTransient(SDL_Window* child, SDL_Window* parent)
 {
     return child != nullptr && parent != nullptr && child != parent && SDL_SetWindowModalFor(child, parent) == 0;

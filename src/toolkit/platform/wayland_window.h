@@ -5,7 +5,6 @@
 
 #include <SDL.h>
 
-
 #include "toolkit/base/geometry.h"
 
 namespace toolkit::platform {
@@ -22,6 +21,11 @@ void ChooseWindowSurfacePath();
 // unframed window that covers the whole screen is made full screen (the compositor gives it the
 // output; a position is only a wish there).
 Uint32 WaylandWindowFlags(const CRect& rect, const CRect& screen, bool framed);
+
+// Called when a window has just been shown: on Wayland a window that is not full screen says that
+// its size is fixed (its picture does not grow), which also lets a tiling compositor float it at
+// that size instead of stretching it over a tile. SDL 2.26 tells the compositor nothing of it.
+void KeepShownWindowSize(SDL_Window* window);
 
 // Makes a shown `child` a transient of a shown `parent` (the compositor keeps it over the parent
 // and places it; on X11 the window manager is told the same). False when it could not be done.
