@@ -23,6 +23,7 @@ public:
 
     bool Start() override { return m_Real.Start(); }
     bool IsStarted() const override { return m_Real.IsStarted(); }
+    std::string FailureReason() const override { return m_Real.FailureReason(); }
     CSize ScreenSize() override;
     // The real primary screen's corner, with the logical screen's size.
     CRect ScreenBounds() override;
