@@ -10,7 +10,7 @@ packages=(
   libsqlite3-dev libx11-dev libwayland-dev libxkbcommon-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick ffmpeg sox sqlite3 jq
-  libegl-mesa0 libgl1-mesa-dri sway grim wtype cage
+  libegl-mesa0 libgl1-mesa-dri sway grim wtype cage xwayland
 )
 [ $# -gt 0 ] && packages=("$@")
 
