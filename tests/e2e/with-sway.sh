@@ -50,7 +50,8 @@ for _ in $(seq 1 200); do
   sleep 0.05
 done
 [ "$up" = 1 ] || { echo "sway did not start"; cat "$runtime/sway.log"; exit 1; }
-export WAYLAND_DISPLAY=$socket SWAYSOCK=$ipc
+# An absolute socket path: it holds when a nested wrapper (with-xvfb.sh) moves XDG_RUNTIME_DIR.
+export WAYLAND_DISPLAY=$runtime/$socket SWAYSOCK=$ipc
 "$VESTIBULE_VIRTUAL_INPUT" hold >"$runtime/input.out" 2>&1 &
 input=$!
 for _ in $(seq 1 100); do grep -q ready "$runtime/input.out" 2>/dev/null && break; sleep 0.05; done
