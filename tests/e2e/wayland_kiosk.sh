@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The menu in a kiosk compositor (cage, headless, no XWayland): its one window fills the output
-# (1280 x 720: 1 x) with the picture in its middle, black around it; after SIGTERM, status 0. cage runs as nobody when
-# started as root (it refuses root), with a private runtime folder; a placeholder child keeps it up
-# while the program, started beside it, connects.
+# The menu in a kiosk compositor (cage, headless): its one window is made full screen at the
+# output's size (1280 x 720) and draws its picture at that size; after SIGTERM, status 0. cage runs
+# as nobody when started as root (it refuses root), with a private runtime folder; a placeholder
+# child keeps it up while the program, started beside it, connects. (cage 0.1.4 will not start
+# without XWayland installed; the program itself does not use it.)
 # Usage: wayland_kiosk.sh path/to/vestibule path/to/make-demo.sh DEMO_CACHE
 set -euo pipefail
 program=$(readlink -f "$1")
@@ -24,21 +25,19 @@ unset DISPLAY SDL_VIDEODRIVER
 wait_for 10 bash -c "ls '$runtime' | grep -q '^wayland-[0-9]$'" || { cat "$runtime/cage.log"; fail "cage did not start"; }
 WAYLAND_DISPLAY=$(ls "$runtime" | grep '^wayland-[0-9]$' | head -n1)
 export WAYLAND_DISPLAY
-f=1
 wait_for 10 bash -c "grim -t ppm '$shots/size.ppm'" || fail "no screenshot of cage's output"
 read -r W H <<<"$(identify -format '%w %h' "$shots/size.ppm")"
-screen_size="$W $H"
-ox=$(((W - 640) / 2)) oy=$(((H - 480) / 2))
-SDL_AUDIODRIVER=dummy "$program" >"$work/out.log" 2>&1 &
+WAYLAND_DEBUG=client SDL_AUDIODRIVER=dummy "$program" >"$work/out.log" 2>"$work/protocol.log" &
 menu=$!
-# The first picture (the day's video) in the middle of the black output.
-picture_shows() {
-  [ "$(rgb "$1" 0 0)" = "0 0 0" ] &&
-    [ "$(convert "$shots/$1.ppm" -crop "640x480+$ox+$oy" +repage -format '%[fx:int(1000*mean)]' info:)" -gt 30 ]
-}
-settle first picture_shows first || fail "the program's picture did not come full screen"
-shot=first; expect_black_border
-echo "cage ${W}x${H}: the picture in the middle of the black output, the window filling it"
+# cage shows a fullscreen client's buffer directly on its output; on the headless backend its
+# screenshots of such an output keep an early frame, so the pixels prove little here. What the
+# compositor and the program said does: the window was told the output's size and full screen,
+# and the program drew buffers of exactly that size.
+configured() { grep -qE "xdg_toplevel@[0-9]+\.configure\($W, $H, array\[[1-9]" "$work/protocol.log"; }
+drawn() { grep -qE "create_buffer\(new id wl_buffer@[0-9]+, [0-9]+, $W, $H, " "$work/protocol.log"; }
+wait_for 10 configured || fail "cage did not give the window its ${W}x${H} output"
+wait_for 10 drawn || fail "the program drew no ${W}x${H} picture"
+echo "cage ${W}x${H}: the window made full screen at the output's size, its picture drawn at that size"
 kill -TERM "$menu"; wait_end "$menu" "SIGTERM did not end the menu"; menu=""
 [ "$rc" -eq 0 ] || fail "the menu ended with $rc"
 echo PASS
