@@ -18,7 +18,9 @@ if [ "$(id -u)" -eq 0 ]; then chown nobody: "$runtime"; as_user=(setpriv --reuid
 env -i PATH="$PATH" HOME="$runtime" XDG_RUNTIME_DIR="$runtime" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
   WLR_RENDERER=pixman "${as_user[@]}" cage -- sleep 600 >"$runtime/cage.log" 2>&1 &
 cage=$!
-trap 'kill "$cage" 2>/dev/null; [ -n "$menu" ] && kill "$menu" 2>/dev/null; wait "$cage" 2>/dev/null; rm -rf "$runtime" "$work"' EXIT
+# (cage 0.1.4 aborts on an assertion when it is ended: its status says nothing about the test.)
+trap 'kill "$cage" 2>/dev/null || true; [ -n "$menu" ] && kill "$menu" 2>/dev/null || true
+  wait "$cage" 2>/dev/null || true; rm -rf "$runtime" "$work"' EXIT
 source "$here/wayland_common.sh"
 export XDG_RUNTIME_DIR="$runtime"
 unset DISPLAY SDL_VIDEODRIVER
