@@ -10,6 +10,9 @@
 set -euo pipefail
 program=$(readlink -f "$1") pixelwait=$(readlink -f "$2") input=$(readlink -f "$3") make_demo=$4 cache=$5
 here=$(dirname "$(readlink -f "$0")")
+for tool in Xvfb xdotool sway swaymsg grim convert; do
+  command -v "$tool" >/dev/null 2>&1 || { echo "bench_wayland: skipped, '$tool' is missing (scripts/install-deps.sh installs it)"; exit 0; }
+done
 e2e=$here/../../tests/e2e
 runs=${RUNS:-5} rest=${REST:-10}
 work=$(mktemp -d /tmp/vestibule-wlbench-XXXXXX)
