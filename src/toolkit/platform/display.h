@@ -106,6 +106,9 @@ public:
     virtual void MoveTopLevel(NativeWindow window, const CRect& rect) = 0;
     // Whether the window was made without a frame (as the desktop sees it).
     virtual bool IsFramed(NativeWindow window) const = 0;
+    // Makes `window` (a box, say) belong to `owner`: the desktop keeps it over its owner and places
+    // it there. On Wayland, where a program can't place its windows, this is what centres a box.
+    virtual void SetOwner(NativeWindow window, NativeWindow owner) {}
 
     // Shows the `changed` part of a width x height picture (0x00RRGGBB, rows of `width`) in the
     // window, at the same place: copied into the window's pixels, then shown.

@@ -54,6 +54,12 @@ void FakeDisplay::MoveTopLevel(NativeWindow window, const CRect& rect)
     it->second.pixels.assign(static_cast<std::size_t>(std::max(rect.Width(), 1)) * std::max(rect.Height(), 1), 0);
 }
 
+void FakeDisplay::SetOwner(NativeWindow window, NativeWindow owner)
+{
+    if (auto it = m_Windows.find(window); it != m_Windows.end())
+        it->second.owner = owner;
+}
+
 bool FakeDisplay::IsFramed(NativeWindow window) const
 {
     const Window* w = Find(window);

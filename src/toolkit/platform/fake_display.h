@@ -20,6 +20,7 @@ public:
         CRect rect;
         bool framed = false;
         bool shown = false;
+        NativeWindow owner = 0;            // the window it belongs to (SetOwner)
         std::vector<std::uint32_t> pixels; // what was presented, rows of rect.Width()
     };
 
@@ -40,6 +41,7 @@ public:
     void SetTitle(NativeWindow window, const std::string& title) override;
     void MoveTopLevel(NativeWindow window, const CRect& rect) override;
     bool IsFramed(NativeWindow window) const override;
+    void SetOwner(NativeWindow window, NativeWindow owner) override;
     bool LockPixels(NativeWindow window, PixelTarget* target) override;
     void ShowPixels(NativeWindow window, const CRect& changed) override;
 

@@ -23,6 +23,7 @@ public:
 
     bool Start() override { return m_Real.Start(); }
     bool IsStarted() const override { return m_Real.IsStarted(); }
+    std::string FailureReason() const override { return m_Real.FailureReason(); }
     CSize ScreenSize() override;
     // The real primary screen's corner, with the logical screen's size.
     CRect ScreenBounds() override;
@@ -36,6 +37,7 @@ public:
     void SetTitle(NativeWindow window, const std::string& title) override { m_Real.SetTitle(window, title); }
     void MoveTopLevel(NativeWindow window, const CRect& rect) override;
     bool IsFramed(NativeWindow window) const override { return m_Real.IsFramed(window); }
+    void SetOwner(NativeWindow window, NativeWindow owner) override { m_Real.SetOwner(window, owner); }
 
     void Present(NativeWindow window, const std::uint32_t* pixels, int width, int height,
                  const CRect& changed) override;

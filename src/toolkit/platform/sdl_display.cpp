@@ -2,6 +2,7 @@
 // controllers, touch) turned into the platform layer's, and a wait that a pushed user event ends.
 #include <SDL.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <deque>
 #include <mutex>
@@ -11,6 +12,7 @@
 #include "toolkit/platform/sdl_game_controllers.h"
 #include "toolkit/platform/sdl_keys.h"
 #include "toolkit/platform/sdl_touch.h"
+#include "toolkit/platform/wayland_window.h"
 #include "toolkit/platform/x11_errors.h"
 #include "toolkit/platform/x11_key_repeat.h"
 
@@ -29,7 +31,7 @@ std::string NoDesktopReason()
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     const bool haveX11 = x11 && *x11;
     if (!haveX11 && !(wayland && *wayland))
-        return "DISPLAY is not set";
+        return "neither DISPLAY (X11) nor WAYLAND_DISPLAY (Wayland) is set";
     const std::string named = haveX11 ? std::string("DISPLAY=") + x11 : std::string("WAYLAND_DISPLAY=") + wayland;
     return "no display answers at " + named + " (" + SDL_GetError() + ")";
 }
@@ -40,7 +42,6 @@ public:
     {
         if (m_Started)
             return true;
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");      // the window system handles the end signals
@@ -53,6 +54,7 @@ public:
             return false;
         }
         SurviveX11Errors();
+        ChooseWindowSurfacePath();
         m_WakeEvent = SDL_RegisterEvents(1);
         m_Started = true;
         return true;
@@ -100,12 +102,14 @@ public:
         Uint32 flags = SDL_WINDOW_HIDDEN;
         if (!framed)
             flags |= SDL_WINDOW_BORDERLESS;
+        flags |= WaylandWindowFlags(rect, ScreenBounds(), framed);
         SDL_Window* window = SDL_CreateWindow(title.c_str(), rect.left, rect.top, std::max(rect.Width(), 1),
                                               std::max(rect.Height(), 1), flags);
         if (!window) {
             m_Failure = SDL_GetError(); // the window system reports it
             return 0;
         }
+        WatchWaylandNumLock(window);
         return SDL_GetWindowID(window);
     }
 
@@ -121,6 +125,11 @@ public:
     {
         if (SDL_Window* w = Find(window)) {
             SDL_ShowWindow(w);
+            KeepShownWindowSize(w);
+            // A window exists for the compositor only once shown: only then can it be an owner's.
+            if (SDL_Window* owner =
+                    Find(static_cast<NativeWindow>(reinterpret_cast<std::uintptr_t>(SDL_GetWindowData(w, kOwnerKey)))))
+                MakeTransient(w, owner);
             SDL_RaiseWindow(w);
             SDL_SetWindowInputFocus(w); // fails quietly where the display manages focus itself
         }
@@ -150,6 +159,15 @@ public:
     {
         SDL_Window* w = Find(window);
         return w && (SDL_GetWindowFlags(w) & SDL_WINDOW_BORDERLESS) == 0;
+    }
+
+    void SetOwner(NativeWindow window, NativeWindow owner) override
+    {
+        if (SDL_Window* w = Find(window)) {
+            SDL_SetWindowData(w, kOwnerKey, reinterpret_cast<void*>(static_cast<std::uintptr_t>(owner)));
+            if ((SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN) != 0)
+                MakeTransient(w, Find(owner));
+        }
     }
 
     bool LockPixels(NativeWindow window, PixelTarget* target) override
@@ -228,12 +246,14 @@ public:
     void Shutdown() override
     {
         StopGameControllers();
+        StopWaylandNumLockWatch();
         SDL_Quit();
         m_Started = false;
     }
 
 private:
     static constexpr const char* kShadowKey = "vestibule.shadow";
+    static constexpr const char* kOwnerKey = "vestibule.owner"; // the owner's NativeWindow
 
     static SDL_Window* Find(NativeWindow window) { return window ? SDL_GetWindowFromID(window) : nullptr; }
 
@@ -329,7 +349,7 @@ private:
         case SDL_KEYUP:
             out.kind = e.type == SDL_KEYDOWN ? EventKind::KeyDown : EventKind::KeyUp;
             out.window = e.key.windowID;
-            out.virtualKey = VirtualKeyFromSdl(e.key.keysym.sym, e.key.keysym.scancode, e.key.keysym.mod);
+            out.virtualKey = VirtualKeyFromSdl(e.key.keysym.sym, e.key.keysym.scancode, KeyModifiers(e.key.keysym.mod));
             out.scanCode = e.key.keysym.scancode;
             out.repeat = e.key.repeat != 0;
             break;

@@ -254,6 +254,9 @@ int ShowMessageBox(const char* title, const char* text, UINT type)
                                nullptr, nullptr, nullptr, nullptr);
     if (!hwnd)
         return 0;
+    // Where windows can't be placed (Wayland), the desktop centres a box over the window it belongs to.
+    if (owner && IsLive(owner))
+        TheDisplay().SetOwner(hwnd->native, TopLevelOf(owner)->native);
     Boxes()[hwnd] = &box;
     ShowWindow(hwnd, SW_SHOW);
     const int answer = RunModalLoop(hwnd, box);

@@ -52,6 +52,7 @@ struct Seen {
     std::string title;
     bool framed = false;
     std::vector<std::uint32_t> pixels;
+    NativeWindow owner = 0;
     std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y * rect.Width() + x)]; }
     // The bounding box of pixels passing `test` within `area` (box coordinates).
     CRect Where(const std::function<bool(std::uint32_t)>& test, CRect area = CRect()) const
@@ -115,7 +116,7 @@ public:
     Seen Look() const
     {
         const FakeDisplay::Window* w = m_Display.Find(BoxWindow());
-        return w ? Seen{w->rect, w->title, w->framed, w->pixels} : Seen{};
+        return w ? Seen{w->rect, w->title, w->framed, w->pixels, w->owner} : Seen{};
     }
 
     void Key(UINT key, bool down = true, bool repeat = false)
@@ -176,6 +177,9 @@ TEST_F(MessageBoxTest, ATidyBoxCentredOnTheScreenShowsTheTextAndTheOkButton)
     ASSERT_FALSE(seen.pixels.empty());
     EXPECT_EQ(seen.title, program_invocation_short_name);
     EXPECT_TRUE(seen.framed) << "a dialog the desktop may frame";
+    // It belongs to the window it came over: where a program can't place its windows (Wayland),
+    // the desktop centres it over that one.
+    EXPECT_EQ(seen.owner, m_Display.Windows().front());
     // Centred on the 1024 x 768 screen, smaller than it.
     EXPECT_LT(seen.rect.Width(), 600);
     EXPECT_LT(seen.rect.Height(), 300);
