@@ -53,16 +53,45 @@ void Problems(std::string& page, const std::vector<tCheckProblem>& problems)
 
 void FileFindings(std::string& page, const tCheckedFile& f)
 {
-    page += "<p><b>" + Escape(f.name) + "</b> (" + Escape(f.use) + "): ";
-    if (!f.found)
-        page += "not found";
+    std::string state;
+    if (f.found)
+        state = f.caseDiffers ? "found as " + f.foundAs : "found";
+    else if (!f.foundAs.empty())
+        state = "not a file: " + f.foundAs;
+    else
+        state = "missing";
+    if (f.found)
+        state += f.read ? ", read" : ", not read";
+    std::string facts;
+    for (const tCheckFact& fact : f.facts)
+        if (!fact.text.empty())
+            facts += (facts.empty() ? "" : ", ") + fact.text;
+    page += "<p><b>" + Escape(f.name) + "</b> (" + Escape(f.use) + "): " + Escape(state) +
+            (facts.empty() ? "" : ": " + Escape(facts)) + "</p>\n";
+    Problems(page, f.problems);
+}
+
+void TitleFindings(std::string& page, const tCheckedTitle& t)
+{
+    page += "<p><b>Title</b> (list.txt): '" + Escape(t.title) + "', " + std::to_string(t.fontSize) +
+            " points, colour red " + std::to_string(t.shownRed) + ", green " + std::to_string(t.shownGreen) +
+            ", blue " + std::to_string(t.shownBlue) + "</p>\n";
+    Problems(page, t.problems);
+}
+
+void EntryFindings(std::string& page, const tCheckedEntry& e)
+{
+    page += "<p><b>Record " + std::to_string(e.record) + "</b>: " + Escape(e.name);
+    if (e.caption)
+        page += " (caption: shown, never selected; the Install button shows)";
     else {
-        page += "found as " + Escape(f.foundAs) + (f.read ? ", read" : ", not read");
-        for (const tCheckFact& fact : f.facts)
-            page += "; " + Escape(fact.key) + ": " + Escape(fact.text);
+        page += std::string(" (") + (e.startAfterClose ? "starts after the menu has closed" : "starts at once") + ", " +
+                (e.runButton ? "Run button" : "Install button") + ")<br>command line: " + Escape(e.commandLine);
+        if (e.programFound)
+            page += "<br>program: " + Escape(e.programPath) + " (" + Escape(e.programKind) + ")";
     }
     page += "</p>\n";
-    Problems(page, f.problems);
+    Problems(page, e.problems);
 }
 
 void Picture(std::string& page, const tMenuMoment& m, int factor)
@@ -107,23 +136,10 @@ std::string CheckPage(const tCheckReport& report, const tMenuMoments& moments, i
         Picture(page, m, factor);
         page += "<div class=\"text\">\n<h3>" + Escape(m.caption) + "</h3>\n";
         Boxes(page, moments, m.boxes);
-        if (m.entry >= 0 && m.entry < static_cast<int>(report.entries.size())) {
-            const tCheckedEntry& e = report.entries[static_cast<std::size_t>(m.entry)];
-            page += "<p>Record " + std::to_string(e.record) + ": " + (e.runButton ? "Run" : "Install") + " button";
-            if (e.caption)
-                page += ", a caption that starts nothing";
-            else {
-                page += ", starts " + Escape(e.commandLine);
-                if (e.programFound)
-                    page += " (" + Escape(e.programKind) + ": " + Escape(e.programPath) + ")";
-                else
-                    page += " (no program found)";
-            }
-            page += "</p>\n";
-            Problems(page, e.problems);
-        }
+        if (m.entry >= 0 && m.entry < static_cast<int>(report.entries.size()) && m.name != "menu")
+            EntryFindings(page, report.entries[static_cast<std::size_t>(m.entry)]);
         if (m.name == "menu")
-            Problems(page, report.title.problems);
+            TitleFindings(page, report.title);
         if (!m.file.empty() && files.count(m.file) && !shown.count(m.file) && m.entry < 1) {
             FileFindings(page, *files[m.file]);
             shown.insert(m.file);
@@ -158,6 +174,13 @@ std::string CheckPage(const tCheckReport& report, const tMenuMoments& moments, i
     for (const tCheckedFile& f : report.files)
         if (!shown.count(f.name))
             FileFindings(page, f);
+    // Entries not pictured that have something to say: their findings without a picture.
+    std::set<int> pictured;
+    for (const tMenuMoment& m : moments.moments)
+        pictured.insert(m.entry);
+    for (std::size_t i = 0; i < report.entries.size(); ++i)
+        if (!pictured.count(static_cast<int>(i)) && !report.entries[i].problems.empty())
+            EntryFindings(page, report.entries[i]);
     if (!report.skippedRecords.empty())
         page += "<p>" + std::to_string(report.skippedRecords.size()) +
                 " record(s) of list.txt have no Name: the menu shows no entry for them.</p>\n";

@@ -24,11 +24,11 @@ struct tMenuMoment {
 
 struct tMenuMoments {
     std::vector<tMenuMoment> moments;
-    std::vector<std::string> boxes; // the message boxes' texts, in the order the menu shows them
+    std::vector<std::string> boxes;       // the message boxes' texts, in the order the menu shows them
     std::vector<std::string> boxPictures; // the name of each box's picture
-    int entriesShown = 0;    // entries pictured selected
-    int entriesLeftOut = 0;  // entries the user can select that were not pictured (the limit)
-    std::string problem;     // why the menu could not be drawn; empty when it was
+    int entriesShown = 0;                 // entries pictured selected
+    int entriesLeftOut = 0;               // entries the user can select that were not pictured (the limit)
+    std::string problem;                  // why the menu could not be drawn; empty when it was
 };
 
 // Called with each moment and its pixels (0x00RRGGBB, rows of width); false stops the run.
