@@ -14,7 +14,17 @@ command -v chromium >/dev/null || fail "chromium is not installed (scripts/insta
 
 out=$(mktemp -d)
 trap 'rm -rf "$out"; cleanup' EXIT
-pics="$out/pictures"
+# OUT that is a file: refused at once with one line and status 2, the file left alone.
+echo keep >"$out/a-file"
+set +e
+"$program" --check "$work" --pictures "$out/a-file" >"$out/refused.txt" 2>"$out/refused.err"
+refused=$?
+set -e
+[ "$refused" = 2 ] || fail "--pictures with a file ended with status $refused, not 2"
+[ "$(wc -l <"$out/refused.err")" = 1 ] || fail "--pictures with a file said: $(cat "$out/refused.err")"
+[ "$(cat "$out/a-file")" = keep ] || fail "--pictures changed the file it refused"
+# OUT missing, its parent too: both made.
+pics="$out/new/pictures"
 set +e
 "$program" --check "$work" --pictures "$pics" >"$out/report.txt" 2>"$out/check.err"
 status=$?

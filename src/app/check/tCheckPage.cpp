@@ -3,6 +3,7 @@
 // entry it shows; the findings about everything else follow.
 #include "app/check/tCheckPage.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -174,13 +175,25 @@ std::string CheckPage(const tCheckReport& report, const tMenuMoments& moments, i
     for (const tCheckedFile& f : report.files)
         if (!shown.count(f.name))
             FileFindings(page, f);
-    // Entries not pictured that have something to say: their findings without a picture.
+    // Entries not pictured that have something to say: their findings without a picture, as many as
+    // the entries pictured; the text report has them all.
     std::set<int> pictured;
     for (const tMenuMoment& m : moments.moments)
         pictured.insert(m.entry);
-    for (std::size_t i = 0; i < report.entries.size(); ++i)
-        if (!pictured.count(static_cast<int>(i)) && !report.entries[i].problems.empty())
+    const std::size_t most = std::max<std::size_t>(pictured.size(), 10);
+    std::size_t listed = 0, more = 0;
+    for (std::size_t i = 0; i < report.entries.size(); ++i) {
+        if (pictured.count(static_cast<int>(i)) || report.entries[i].problems.empty())
+            continue;
+        if (listed < most) {
             EntryFindings(page, report.entries[i]);
+            ++listed;
+        } else
+            ++more;
+    }
+    if (more > 0)
+        page += "<p>" + std::to_string(more) +
+                " more entries not pictured have findings; the text report (vestibule --check) lists them all.</p>\n";
     if (!report.skippedRecords.empty())
         page += "<p>" + std::to_string(report.skippedRecords.size()) +
                 " record(s) of list.txt have no Name: the menu shows no entry for them.</p>\n";

@@ -56,11 +56,10 @@ bool WriteTo(std::FILE* file, const std::uint32_t* pixels, int width, int height
         return false;
     }
     png_init_io(png, file);
-    // Screens are large areas of few colours: the fastest level with run-length matching keeps
-    // files small without costing a deflate search.
+    // The fastest deflate level, rows as the difference to the row above: screens repeat much from
+    // row to row, and this measured fastest for their size (run-length matching alone cost more).
     png_set_compression_level(png, 1);
-    png_set_compression_strategy(png, 3); // Z_RLE
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width * factor), static_cast<png_uint_32>(height * factor), 8,
                  PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
     png_write_info(png, info);
