@@ -2,7 +2,8 @@
 # `vestibule --check --pictures` against the real menu: on a screen exactly the size of the enlarged
 # area, a screenshot of the menu at each moment the pictures show equals the matching PNG pixel for
 # pixel (the intro picture, the menu, each entry selected, each button's three frames, and every
-# message box, captured as its own window). The moments are replayed in the page's order.
+# message box, captured as its own window). The moments are replayed in the page's order. The intro
+# video's pictures are left out here: a screenshot cannot be timed to one picture of a playing video.
 # Usage (under with-xvfb.sh {640*F}x{480*F}):
 #   pictures.sh path/to/vestibule path/to/make-demo.sh DEMO_CACHE FACTOR VARIANT
 # VARIANT: demo (the demo as it is), menu24 (main_01.bmp saved in 24 bits: two boxes, then the menu
@@ -46,7 +47,7 @@ set -e
 [ "$status" -le 1 ] || fail "--check --pictures ended with status $status: $(cat "$work/check.err")"
 [ -s "$work/check.err" ] && fail "--check --pictures said on stderr: $(cat "$work/check.err")"
 [ "$before" = "$(listing)" ] || fail "--check --pictures wrote into or changed the checked folder"
-mapfile -t moments < <(grep -o '<div class="moment" id="[^"]*"' "$pics/index.html" | sed 's/.*id="\([^"]*\)"/\1/' | grep -v '^box-')
+mapfile -t moments < <(grep -o '<div class="moment" id="[^"]*"' "$pics/index.html" | sed 's/.*id="\([^"]*\)"/\1/' | grep -v '^box-' | grep -v '^video-')
 [ "${#moments[@]}" -ge 5 ] || fail "the page lists only ${#moments[@]} moments"
 echo "variant $variant at ${f}x: ${#moments[@]} moments, status $status"
 

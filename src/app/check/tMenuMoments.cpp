@@ -14,10 +14,12 @@
 #include "support/tIntroDateKey.h"
 #include "support/tRegistry.h"
 #include "toolkit/base/virtual_keys.h"
+#include "toolkit/media/video_module.h"
 #include "toolkit/platform/fake_display.h"
 #include "toolkit/platform/scaled_display.h"
 #include "toolkit/platform/silent_audio.h"
 #include "toolkit/system/clock.h"
+#include "toolkit/system/path.h"
 #include "toolkit/window/message_box.h"
 #include "toolkit/window/window_testing.h"
 
@@ -213,6 +215,37 @@ bool TakeButtonFrames(MomentTaker& taker, const std::string& name, const std::st
     return true;
 }
 
+// The intro video as the menu's window shows it (the video control fills the area): its first
+// picture, one a second and its last. Nothing when the video cannot be played (the report says why).
+void TakeVideoStrip(int factor, const tMomentSink& sink, tMenuMoments& out)
+{
+    std::string error;
+    const auto module = toolkit::media::AcquireVideoModule(error);
+    if (!module)
+        return;
+    std::vector<std::uint32_t> enlarged;
+    const auto still = [&](double time, const std::vector<std::uint32_t>& pixels) {
+        const int whole = static_cast<int>(time * 1000.0 + 0.5);
+        tMenuMoment moment;
+        moment.name = "video-" + std::to_string(whole / 1000) + "." + std::to_string(whole % 1000 / 100) + "s";
+        moment.caption = "the intro video at " + std::to_string(whole / 1000) + "." +
+                         std::to_string(whole % 1000 / 100) + " s (played on the first start of each day)";
+        moment.file = kAnimVideo;
+        moment.width = kAreaWidth * factor;
+        moment.height = kAreaHeight * factor;
+        enlarged.resize(static_cast<std::size_t>(moment.width) * static_cast<std::size_t>(moment.height));
+        for (int y = 0; y < moment.height; ++y)
+            for (int x = 0; x < moment.width; ++x)
+                enlarged[static_cast<std::size_t>(y) * static_cast<std::size_t>(moment.width) +
+                         static_cast<std::size_t>(x)] =
+                    pixels[static_cast<std::size_t>(y / factor) * kAreaWidth + static_cast<std::size_t>(x / factor)];
+        const bool go = sink(moment, enlarged.data());
+        out.moments.push_back(std::move(moment));
+        return go;
+    };
+    module->stills(toolkit::system::ToPosixPath(kAnimVideo), 1.0, kAreaWidth, kAreaHeight, still, error);
+}
+
 std::string EntryCaption(const tCheckReport& report, int index)
 {
     const tCheckedEntry& e = report.entries[static_cast<std::size_t>(index)];
@@ -267,6 +300,7 @@ tMenuMoments DrawMenuMoments(const tCheckReport& report, int factor, int entryLi
     toolkit::window::PumpPendingMessages();
 
     const auto run = [&]() {
+        TakeVideoStrip(factor, sink, out);
         if (!taker.Take("intro", "the intro picture (a click or key goes on to the menu)", kIntroPicture))
             return;
         // The click that ends the intro picture, where no button of the menu is.
