@@ -37,6 +37,9 @@ h1 { font-size: 1.4em; } h2 { font-size: 1.15em; margin-top: 2em; border-bottom:
 .fix { font-family: monospace; font-size: 0.9em; color: #444; }
 .box { white-space: pre-wrap; font-family: monospace; background: #f4f4f4; padding: 0.3em 0.6em; }
 .ok { color: #070; } .fails { color: #c00; }
+.strip { display: flex; flex-wrap: wrap; gap: 0.8em; }
+.strip figure { margin: 0; } .strip img { border: 1px solid #888; }
+.strip figcaption { text-align: center; font-size: 0.9em; }
 )";
 
 void Problems(std::string& page, const std::vector<tCheckProblem>& problems)
@@ -131,8 +134,29 @@ std::string CheckPage(const tCheckReport& report, const tMenuMoments& moments, i
     if (!moments.problem.empty())
         page += "<p class=\"fails\">The pictures are incomplete: " + Escape(moments.problem) + "</p>\n";
 
+    // The intro video's pictures side by side, at half size, with the video's findings below them.
+    std::vector<const tMenuMoment*> strip;
+    for (const tMenuMoment& m : moments.moments)
+        if (m.name.rfind("video-", 0) == 0)
+            strip.push_back(&m);
+    if (!strip.empty()) {
+        page += "<h2>The intro video (played on the first start of each day)</h2>\n<div class=\"strip\">\n";
+        for (const tMenuMoment* m : strip)
+            page += "<figure id=\"" + Escape(m->name) + "\"><img src=\"" + Escape(m->name) + ".png\" width=\"" +
+                    std::to_string(m->width / factor / 2) + "\" height=\"" + std::to_string(m->height / factor / 2) +
+                    "\" alt=\"" + Escape(m->caption) + "\"><figcaption>" + Escape(m->name.substr(6)) +
+                    "</figcaption></figure>\n";
+        page += "</div>\n";
+        if (files.count(strip.front()->file)) {
+            FileFindings(page, *files[strip.front()->file]);
+            shown.insert(strip.front()->file);
+        }
+    }
+
     page += "<h2>Screens</h2>\n";
     for (const tMenuMoment& m : moments.moments) {
+        if (m.name.rfind("video-", 0) == 0)
+            continue;
         page += "<div class=\"moment\" id=\"" + Escape(m.name) + "\">\n";
         Picture(page, m, factor);
         page += "<div class=\"text\">\n<h3>" + Escape(m.caption) + "</h3>\n";

@@ -2,6 +2,7 @@
 #include "toolkit/gdi/png_file.h"
 
 #include <png.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <csetjmp>
@@ -90,11 +91,19 @@ bool WritePng(const std::string& path, const std::uint32_t* pixels, int width, i
     }
     std::vector<png_byte> row(static_cast<std::size_t>(width) * static_cast<std::size_t>(factor) * 3);
     bool ok = WriteTo(file, pixels, width, height, factor, row.data(), row, error);
+    // A full disk shows when the buffer goes out: at the flush, or only at the close.
+    if (ok && (std::fflush(file) != 0 || std::ferror(file))) {
+        error = std::strerror(errno);
+        ok = false;
+    }
     if (std::fclose(file) != 0 && ok) {
         error = std::strerror(errno);
         ok = false;
     }
-    if (!ok)
+    // Half a picture is taken away, but only a file of our own kind: never a device or a pipe
+    // the path may name.
+    struct stat st;
+    if (!ok && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
         std::remove(path.c_str());
     return ok;
 }

@@ -1,8 +1,10 @@
 // The PNG writer: what it writes reads back (with libpng) as the same pixels, enlarged into whole
 // squares at a factor; a file that cannot be written is a reason, not a half-written file.
+// (No test writes to a device such as /dev/full: the machine's devices are shared.)
 #include <gtest/gtest.h>
 
 #include <png.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <string>
@@ -72,13 +74,12 @@ TEST(PngFile, AFileThatCannotBeWrittenGivesTheReasonAndLeavesNothing)
     EXPECT_FALSE(toolkit::gdi::WritePng(dir / "empty.png", &pixel, 0, 1, 1, error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(std::fopen((dir / "empty.png").c_str(), "rb"), nullptr);
-    // A full disk: the writer reports it and removes what it began.
-    if (FILE* full = std::fopen("/dev/full", "wb")) {
-        std::fclose(full);
-        std::vector<std::uint32_t> big(256 * 256, 0x102030);
-        EXPECT_FALSE(toolkit::gdi::WritePng("/dev/full", big.data(), 256, 256, 1, error));
-        EXPECT_FALSE(error.empty());
-    }
+    // A folder where the file should be: the reason, and the folder left alone.
+    ASSERT_EQ(::mkdir((dir / "a-folder.png").c_str(), 0700), 0);
+    EXPECT_FALSE(toolkit::gdi::WritePng(dir / "a-folder.png", &pixel, 1, 1, 1, error));
+    EXPECT_FALSE(error.empty());
+    struct stat st;
+    EXPECT_EQ(::stat((dir / "a-folder.png").c_str(), &st), 0);
 }
 
 } // namespace
