@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config ccache
   libsdl2-dev libfreetype-dev libfontconfig-dev fonts-liberation2
   libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
-  libsqlite3-dev libx11-dev libwayland-dev libxkbcommon-dev
+  libsqlite3-dev libx11-dev libwayland-dev libxkbcommon-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick ffmpeg sox sqlite3 jq
   libegl-mesa0 libgl1-mesa-dri sway grim wtype cage xwayland

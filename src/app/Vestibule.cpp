@@ -2,10 +2,12 @@
 #include "app/Vestibule.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "app/MainFrm.h"
 #include "app/VestibuleCommandLine.h"
+#include "app/check/tCheckPage.h"
 #include "app/check/tContentCheck.h"
 #include "toolkit/system/process.h"
 
@@ -36,13 +38,44 @@ int CVestibuleApp::ProcessShellCommand(CCommandLineInfo& info)
     const auto& line = static_cast<const CVestibuleCommandLineInfo&>(info);
     if (!line.m_Check || line.m_Help || line.m_Version)
         return CWinApp::ProcessShellCommand(info);
+    if (!line.m_PicturesDir.empty() && !MakePicturesFolder(line))
+        return kBadCommandLine;
     if (!EnterFolder(info))
         return kBadCommandLine;
-    std::string report;
-    const int status = RunContentCheck(line.m_Json, report);
-    std::fputs(report.c_str(), stdout);
+    if (line.m_PicturesDir.empty()) {
+        std::string report;
+        const int status = RunContentCheck(line.m_Json, report);
+        std::fputs(report.c_str(), stdout);
+        std::fflush(stdout);
+        return status;
+    }
+    const tCheckReport report = CheckContent();
+    const std::string text = line.m_Json ? JsonReport(report) : TextReport(report);
+    std::fputs(text.c_str(), stdout);
     std::fflush(stdout);
-    return status;
+    // The status stays the check's: pictures that could not all be made are said on stderr.
+    std::string problem;
+    const int factor = line.m_Scale > 0 ? line.m_Scale : 1;
+    if (!WriteCheckPictures(report, line.m_PicturesDir, factor, line.m_PictureEntries, problem))
+        std::fprintf(stderr, "vestibule: --pictures: %s\n", problem.c_str());
+    return report.ExitStatus();
+}
+
+bool CVestibuleApp::MakePicturesFolder(const CVestibuleCommandLineInfo& line)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder(line.m_PicturesDir);
+    std::error_code error;
+    const fs::file_status status = fs::status(folder, error);
+    std::string problem;
+    if (fs::exists(status) && !fs::is_directory(status))
+        problem = "--pictures: '" + line.m_PicturesDir + "' is a file, not a folder";
+    else if (!fs::exists(status) && !fs::create_directories(folder, error) && error)
+        problem = "--pictures: cannot make '" + line.m_PicturesDir + "': " + error.message();
+    if (problem.empty())
+        return true;
+    std::fputs(line.ProblemLine({problem}).c_str(), stderr);
+    return false;
 }
 
 int CVestibuleApp::ExitInstance()

@@ -4,6 +4,8 @@
 
 #include "toolkit/window/afxwin.h"
 
+class CVestibuleCommandLineInfo;
+
 // The title of the main window, by which a running copy is found.
 inline constexpr const char* kMainWindowTitle = "Moonweir";
 
@@ -18,6 +20,10 @@ public:
     // `vestibule --check`: the content folder checked through the menu's own readers; else the
     // toolkit's way (help, version, or the menu on the screen).
     int ProcessShellCommand(CCommandLineInfo& info) override;
+
+    // --pictures OUT: made when missing; false (after one line on stderr) when it is a file or cannot
+    // be made.
+    static bool MakePicturesFolder(const CVestibuleCommandLineInfo& line);
 
     CString m_LaunchDir;  // folder of the program to start at exit
     CString m_LaunchFile; // program (with arguments) to start at exit; empty: nothing

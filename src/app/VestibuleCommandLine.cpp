@@ -1,6 +1,10 @@
 // The menu's own options (--check, --json), its help text and version.
 #include "app/VestibuleCommandLine.h"
 
+#include <unistd.h>
+
+#include <charconv>
+
 #include "app/MainLayout.h"
 
 #ifndef VESTIBULE_VERSION
@@ -10,6 +14,9 @@
 namespace {
 
 using toolkit::options::Takes;
+
+// A picture per entry: a million is more than any author looks through.
+constexpr int kMaxPictureEntries = 1000000;
 
 CVestibuleCommandLineInfo& Menu(CCommandLineInfo& info) { return static_cast<CVestibuleCommandLineInfo&>(info); }
 
@@ -21,6 +28,35 @@ std::string Check(CCommandLineInfo& info, std::optional<std::string_view> dir)
             return "the folder name is empty";
         Menu(info).m_CheckDir = std::string(*dir);
     }
+    return "";
+}
+
+std::string Pictures(CCommandLineInfo& info, std::optional<std::string_view> dir)
+{
+    if (!dir || dir->empty())
+        return "the folder name is empty";
+    std::string path(*dir);
+    // The check enters the content folder before it runs: a relative OUT is taken from here.
+    if (path.front() != '/') {
+        std::vector<char> here(4096);
+        if (::getcwd(here.data(), here.size()) == nullptr)
+            return "cannot tell the current directory";
+        path = std::string(here.data()) + "/" + path;
+    }
+    Menu(info).m_PicturesDir = path;
+    return "";
+}
+
+std::string Entries(CCommandLineInfo& info, std::optional<std::string_view> value)
+{
+    const std::string_view text = value.value_or("");
+    int count = -1;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || count < 0 ||
+        count > kMaxPictureEntries)
+        return "'" + std::string(text) + "' is not a number of entries from 0 to " + std::to_string(kMaxPictureEntries);
+    Menu(info).m_PictureEntries = count;
+    Menu(info).m_EntriesGiven = true;
     return "";
 }
 
@@ -42,6 +78,11 @@ std::vector<CCommandLineInfo::Row> CVestibuleCommandLineInfo::ProgramOptions() c
              Menu(info).m_Json = true;
              return std::string();
          }},
+        {0, "pictures", Takes::Value, "OUT",
+         "with --check: draw what the menu would show as PNG files in OUT,\n"
+         "with OUT/index.html, a page of them beside the report's findings",
+         Pictures},
+        {0, "entries", Takes::Value, "N", "with --pictures: show the first N entries selected (default 100)", Entries},
     };
 }
 
@@ -49,6 +90,10 @@ toolkit::options::ParseError CVestibuleCommandLineInfo::CheckTogether() const
 {
     if (m_Json && !m_Check)
         return {"--json goes only with --check"};
+    if (!m_PicturesDir.empty() && !m_Check)
+        return {"--pictures goes only with --check"};
+    if (m_EntriesGiven && m_PicturesDir.empty())
+        return {"--entries goes only with --pictures"};
     if (m_Check && !m_CheckDir.empty() && !m_ContentDir.empty())
         return {"--check: give the folder once, with --check DIR or with -C DIR"};
     return {};

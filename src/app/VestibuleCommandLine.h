@@ -1,6 +1,7 @@
 // CVestibuleCommandLineInfo: the menu's command line. Besides the options every program of the
-// toolkit takes, `--check [DIR]` checks a content folder instead of running, and `--json` writes
-// that check's report as JSON.
+// toolkit takes, `--check [DIR]` checks a content folder instead of running, `--json` writes that
+// check's report as JSON, and `--pictures OUT` draws what the menu would show into PNG files and a
+// page (`--entries N`: how many entries it shows selected).
 #pragma once
 
 #include <string>
@@ -14,6 +15,13 @@ public:
     bool m_Check = false;   // check the content folder instead of running
     std::string m_CheckDir; // the folder --check was given; empty: -C's or the current directory
     bool m_Json = false;    // the check's report as JSON
+    // --pictures OUT: the folder the check's pictures and page go to, made absolute when parsed
+    // (the check runs in the content folder); empty: no pictures.
+    std::string m_PicturesDir;
+    // --entries N: how many entries the pictures show selected, one picture each.
+    int m_PictureEntries = kDefaultPictureEntries;
+    bool m_EntriesGiven = false;
+    static constexpr int kDefaultPictureEntries = 100;
 
     Folder FolderToEnter() const override;
 

@@ -3,6 +3,7 @@
 // --check and --json, and the help text that the README repeats word for word.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -97,6 +98,33 @@ TEST(MenuCommandLine, CheckLinesAskForACheckOfTheFolderGiven)
     EXPECT_FALSE(Parse({}).options->m_Check);
 }
 
+struct PicturesLine {
+    std::vector<std::string> args;
+    std::string picturesDir;
+    int entries;
+};
+
+TEST(MenuCommandLine, PicturesGoToTheFolderGivenTakenFromWhereTheProgramStarted)
+{
+    const std::string here = std::filesystem::current_path().string();
+    const std::vector<PicturesLine> table = {
+        {{"--check", "--pictures", "/tmp/out"}, "/tmp/out", 100},
+        {{"--check", "--pictures=out"}, here + "/out", 100},
+        {{"--pictures", "my pictures", "--check", "demo"}, here + "/my pictures", 100},
+        {{"--check", "--pictures", "/o", "--entries", "7"}, "/o", 7},
+        {{"--check", "--entries=0", "--pictures", "/o", "--json"}, "/o", 0},
+        {{"--check", "--pictures", "/o", "--entries", "1000000"}, "/o", 1000000},
+        {{"--check"}, "", 100},
+    };
+    for (const PicturesLine& line : table) {
+        const auto request = Parse(line.args);
+        const std::string shown = line.args.front() + " " + line.args.back();
+        ASSERT_FALSE(request.error) << shown << ": " << request.error.message;
+        EXPECT_EQ(request.options->m_PicturesDir, line.picturesDir) << shown;
+        EXPECT_EQ(request.options->m_PictureEntries, line.entries) << shown;
+    }
+}
+
 TEST(MenuCommandLine, BadCommandLinesNameTheProblemInOneLine)
 {
     const std::vector<std::pair<std::vector<std::string>, std::string>> table = {
@@ -125,6 +153,16 @@ TEST(MenuCommandLine, BadCommandLinesNameTheProblemInOneLine)
         {{"--window=yes"}, "the option --window takes no value"},
         {{"--help=me"}, "the option --help takes no value"},
         {{"--window", "--bogus", "--help"}, "unknown option '--bogus'"},
+        {{"--pictures", "/o"}, "--pictures goes only with --check"},
+        {{"--check", "--pictures"}, "the option --pictures needs a value (OUT)"},
+        {{"--check", "--pictures="}, "--pictures: the folder name is empty"},
+        {{"--check", "--entries", "5"}, "--entries goes only with --pictures"},
+        {{"--check", "--pictures", "/o", "--entries", "-1"},
+         "--entries: '-1' is not a number of entries from 0 to 1000000"},
+        {{"--check", "--pictures", "/o", "--entries", "1000001"},
+         "--entries: '1000001' is not a number of entries from 0 to 1000000"},
+        {{"--check", "--pictures", "/o", "--entries", "ten"},
+         "--entries: 'ten' is not a number of entries from 0 to 1000000"},
     };
     for (const auto& [args, problem] : table) {
         const auto request = Parse(args);

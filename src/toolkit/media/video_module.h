@@ -64,6 +64,9 @@ struct VideoFacts {
     int soundChannels = 0;
 };
 
+// One picture of a video as a window of width x height shows it, and the time it is due at.
+using VideoStillSink = std::function<bool(double time, const std::vector<std::uint32_t>& pixels)>;
+
 // What the module's entry returns.
 struct VideoModule {
     int version;
@@ -76,11 +79,17 @@ struct VideoModule {
     // so that its trace lines reach whatever watches the program's: the module holds a copy of the
     // toolkit code of its own, whose debug output would otherwise go straight to stderr.
     void (*useDebugOutput)(void (*write)(const char* text));
+    // Decodes a POSIX path, playing nothing, and hands `sink` the pictures a player shows at 0 s,
+    // at every `step` seconds after that and at the end (the last picture), each scaled to
+    // width x height as a playing video is; the sink's false stops it. False with the reason in
+    // `error` when the file can't be played or no picture came.
+    bool (*stills)(const std::string& path, double step, int width, int height, const VideoStillSink& sink,
+                   std::string& error);
 };
 
 // The module's one exported function, by this name, with C linkage. Version 2 added `probe`,
-// version 3 `useDebugOutput`.
-constexpr int kVideoModuleVersion = 3;
+// version 3 `useDebugOutput`, version 4 `stills`.
+constexpr int kVideoModuleVersion = 4;
 constexpr const char* kVideoModuleEntry = "VestibuleVideoModule";
 using VideoModuleEntry = const VideoModule* (*)();
 

@@ -50,7 +50,7 @@ std::shared_ptr<const VideoModule> LoadFrom(const std::string& file, std::string
     const auto entry = reinterpret_cast<VideoModuleEntry>(::dlsym(handle, kVideoModuleEntry));
     const VideoModule* module = entry ? entry() : nullptr;
     if (!module || module->version != kVideoModuleVersion || !module->open || !module->probe ||
-        !module->useDebugOutput) {
+        !module->useDebugOutput || !module->stills) {
         error = file + ": not a video module of this program's version";
         ::dlclose(handle);
         return nullptr;

@@ -102,14 +102,62 @@ bool Probe(const std::string& path, toolkit::media::VideoFacts& facts, std::stri
     return true;
 }
 
+bool Stills(const std::string& path, double step, int width, int height, const toolkit::media::VideoStillSink& sink,
+            std::string& error)
+{
+    if (step <= 0.0 || width <= 0 || height <= 0) {
+        error = "no pictures asked for";
+        return false;
+    }
+    auto file = VideoFile::Open(path, error);
+    if (!file)
+        return false;
+    PictureScaler scaler;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    // The picture on view at the next time asked for is the last one due at or before it.
+    double next = 0.0;
+    TimedPicture shown;
+    bool any = false;
+    bool shownHanded = false; // the picture on view was handed on already
+    const auto hand = [&](const TimedPicture& picture, double time) {
+        shownHanded = true;
+        return scaler.Scale(*picture.frame, width, height, pixels.data(), width) && sink(time, pixels);
+    };
+    for (int i = 0; i < kProbePackets; ++i) {
+        const bool more = file->Read();
+        for (TimedPicture& picture : file->Pictures()) {
+            while (any && picture.time > next) {
+                if (!hand(shown, next))
+                    return true;
+                next += step;
+            }
+            shown = std::move(picture);
+            shownHanded = false;
+            any = true;
+        }
+        file->Pictures().clear();
+        file->Sound().clear();
+        if (!more)
+            break;
+    }
+    if (!any) {
+        error = "no picture of '" + path + "' could be decoded";
+        return false;
+    }
+    // The last picture, unless it was handed on at a step already.
+    if (!shownHanded)
+        hand(shown, shown.time);
+    return true;
+}
+
 void UseDebugOutput(void (*write)(const char* text)) { toolkit::diag::ForwardDebugOutput(write); }
 
 } // namespace
 
 const toolkit::media::VideoModule* FfmpegVideoModule()
 {
-    static const toolkit::media::VideoModule module{toolkit::media::kVideoModuleVersion, &Open, &Probe,
-                                                    &UseDebugOutput};
+    static const toolkit::media::VideoModule module{toolkit::media::kVideoModuleVersion, &Open, &Probe, &UseDebugOutput,
+                                                    &Stills};
     return &module;
 }
 

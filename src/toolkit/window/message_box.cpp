@@ -269,6 +269,33 @@ int ShowMessageBox(const char* title, const char* text, UINT type)
     return answer;
 }
 
+bool PaintMessageBoxPicture(const char* text, UINT type, CSize screen, toolkit::gdi::Surface& picture)
+{
+    const auto buttons = toolkit::system::ButtonsFor(type);
+    if (!buttons)
+        return false;
+    CFont font;
+    if (!font.CreateFont(kUiFontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, kUiFontFace))
+        return false;
+    const std::string boxText = text ? text : "";
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CFont* old = dc.SelectObject(&font);
+    const MessageBoxLayout layout = LayOutMessageBox(dc, boxText, *buttons, screen);
+    CBitmap bitmap;
+    if (!bitmap.CreateCompatibleBitmap(&dc, layout.size.cx, layout.size.cy)) {
+        dc.SelectObject(old);
+        return false;
+    }
+    CBitmap* oldBitmap = dc.SelectObject(&bitmap);
+    PaintMessageBox(dc, layout, boxText, *buttons, buttons->defaultIndex, -1);
+    dc.SelectObject(oldBitmap);
+    dc.SelectObject(old);
+    picture = *bitmap.GetSurface();
+    return true;
+}
+
 void InstallMessageBox() { toolkit::diag::SetMessageBoxPresenter(&ShowMessageBox); }
 
 std::optional<std::string> MessageBoxTextOn(toolkit::platform::NativeWindow window)

@@ -3,7 +3,9 @@
 // reaches it through AfxMessageBox, which the window system points here when it starts.
 #pragma once
 
+#include "toolkit/base/geometry.h"
 #include "toolkit/base/win_types.h"
+#include "toolkit/gdi/surface.h"
 
 namespace toolkit::window {
 
@@ -12,6 +14,12 @@ namespace toolkit::window {
 // their input is dropped. Returns the answer, or 0 when no box can be shown here (no display, or
 // one nobody sees). A request to end (a close of any window, a signal) answers it at once.
 int ShowMessageBox(const char* title, const char* text, UINT type);
+
+// The box's client area for `text` and the buttons of `type`, as ShowMessageBox paints it on a
+// screen of `screen` when it comes up (the default button with the focus), drawn into `picture`
+// without showing anything: what tools show of a box the program would put up. False when `type`
+// names no set of buttons or the font cannot be made.
+bool PaintMessageBoxPicture(const char* text, UINT type, CSize screen, toolkit::gdi::Surface& picture);
 
 // Makes AfxMessageBox show this box from now on.
 void InstallMessageBox();

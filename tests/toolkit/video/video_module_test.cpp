@@ -211,6 +211,58 @@ TEST(VideoModule, AProbeTellsWhatTheFileIsWithoutPlayingIt)
     EXPECT_FALSE(none.pictureDecoded);
 }
 
+// Stills: the picture on view at 0 s, at every second and at the end, scaled to the size asked
+// for, as a window playing the video shows them; the file is decoded, nothing is played.
+TEST(VideoModule, StillsAreThePicturesOnViewAtEachSecondAndTheLast)
+{
+    SearchPath path({kBuiltModule});
+    std::string error;
+    auto module = toolkit::media::AcquireVideoModule(error);
+    ASSERT_NE(module, nullptr) << error;
+
+    fixtures::VideoSpec spec;
+    spec.codec = "rawdib"; // exact colours
+    spec.width = 32;
+    spec.height = 16;
+    spec.fps = 4;
+    spec.frames = fixtures::CyclingFrames(10); // 2.5 s: pictures at 0, 0.25, ... 2.25 s
+    const std::string file = fixtures::CachedVideo(spec);
+    ASSERT_FALSE(file.empty());
+    struct Still {
+        double time;
+        std::uint32_t left, right;
+        std::size_t size;
+    };
+    std::vector<Still> stills;
+    const auto sink = [&](double time, const std::vector<std::uint32_t>& pixels) {
+        stills.push_back({time, pixels[8 * 64 + 2], pixels[8 * 64 + 61], pixels.size()});
+        return true;
+    };
+    ASSERT_TRUE(module->stills(file, 1.0, 64, 32, sink, error)) << error;
+    const auto rgb = [](const fixtures::Rgb& c) {
+        return (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | std::uint32_t{c.b};
+    };
+    // 0 s: picture 0; 1 s: picture 4; 2 s: picture 8; the last: picture 9 at 2.25 s.
+    const std::vector<std::pair<double, int>> expected = {{0.0, 0}, {1.0, 4}, {2.0, 8}, {2.25, 9}};
+    ASSERT_EQ(stills.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR(stills[i].time, expected[i].first, 1e-6) << i;
+        EXPECT_EQ(stills[i].size, 64u * 32u);
+        EXPECT_EQ(stills[i].left, rgb(spec.frames[static_cast<std::size_t>(expected[i].second)].left)) << i;
+        EXPECT_EQ(stills[i].right, rgb(spec.frames[static_cast<std::size_t>(expected[i].second)].right)) << i;
+    }
+    // The sink's false stops them.
+    int taken = 0;
+    EXPECT_TRUE(module->stills(
+        file, 0.5, 64, 32, [&](double, const std::vector<std::uint32_t>&) { return ++taken < 2; }, error));
+    EXPECT_EQ(taken, 2);
+    // Not a video: false, with the reason.
+    fixtures::ScratchDir dir;
+    ASSERT_TRUE(fixtures::WriteTextFile(dir / "text.avi", "RIFF but not really"));
+    EXPECT_FALSE(module->stills(dir / "text.avi", 1.0, 64, 32, sink, error));
+    EXPECT_NE(error.find("text.avi"), std::string::npos) << error;
+}
+
 // The module holds a copy of the toolkit's code of its own; its trace lines still go through the
 // program's debug output, where whatever watches the program's (the content checker, a test) sees
 // them, instead of going straight to stderr.

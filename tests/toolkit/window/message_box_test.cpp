@@ -12,6 +12,7 @@
 #include "toolkit/system/clock.h"
 #include "toolkit/system/diag.h"
 #include "toolkit/window/afxwin.h"
+#include "toolkit/window/message_box.h"
 
 namespace {
 
@@ -359,6 +360,39 @@ TEST_F(MessageBoxTest, ABoxCentresOnThePrimaryScreenWhereverItIs)
         }});
     EXPECT_NEAR(seen.rect.left + seen.rect.Width() / 2, 1280 + 512, 1);
     EXPECT_NEAR(seen.rect.top + seen.rect.Height() / 2, 200 + 384, 1);
+}
+
+// The picture tools take of a box (PaintMessageBoxPicture) is, pixel for pixel, the box the window
+// system shows when it comes up: for short and long texts, several lines and several buttons.
+TEST_F(MessageBoxTest, TheBoxPictureEqualsTheBoxShown)
+{
+    const std::vector<std::pair<std::string, UINT>> table = {
+        {"Only 8 bit DIBs are supported", MB_OK},
+        {"Failed to open file WH_Data\\main_01.bmp\n", MB_OK},
+        {std::string(300, 'w') + " and a long line of words that wraps " + std::string(40, 'x'), MB_OK},
+        {"First line\nSecond line\n\nFourth", MB_YESNOCANCEL},
+        {"Retry?", MB_RETRYCANCEL},
+    };
+    for (const auto& [text, type] : table) {
+        Seen seen;
+        Ask(text.c_str(), type, {[&] {
+                seen = Look();
+                Press(VK_ESCAPE); // answers each of these sets
+            }});
+        toolkit::gdi::Surface picture;
+        ASSERT_TRUE(toolkit::window::PaintMessageBoxPicture(text.c_str(), type, m_Display.ScreenSize(), picture))
+            << text;
+        ASSERT_EQ(picture.Width(), seen.rect.Width()) << text;
+        ASSERT_EQ(picture.Height(), seen.rect.Height()) << text;
+        int differ = 0;
+        for (int y = 0; y < picture.Height(); ++y)
+            for (int x = 0; x < picture.Width(); ++x)
+                differ += picture.At(x, y) != seen.At(x, y) ? 1 : 0;
+        EXPECT_EQ(differ, 0) << text;
+    }
+    toolkit::gdi::Surface none;
+    EXPECT_FALSE(toolkit::window::PaintMessageBoxPicture("x", 0x7, m_Display.ScreenSize(), none))
+        << "a set of buttons the platform does not know";
 }
 
 } // namespace
