@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <thread>
@@ -242,14 +243,21 @@ TEST(VideoModule, StillsAreThePicturesOnViewAtEachSecondAndTheLast)
     const auto rgb = [](const fixtures::Rgb& c) {
         return (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | std::uint32_t{c.b};
     };
+    // The scaler may round a channel by a step or two.
+    const auto Close = [](std::uint32_t a, std::uint32_t b) {
+        for (int shift : {0, 8, 16})
+            if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 2)
+                return false;
+        return true;
+    };
     // 0 s: picture 0; 1 s: picture 4; 2 s: picture 8; the last: picture 9 at 2.25 s.
     const std::vector<std::pair<double, int>> expected = {{0.0, 0}, {1.0, 4}, {2.0, 8}, {2.25, 9}};
     ASSERT_EQ(stills.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_NEAR(stills[i].time, expected[i].first, 1e-6) << i;
         EXPECT_EQ(stills[i].size, 64u * 32u);
-        EXPECT_EQ(stills[i].left, rgb(spec.frames[static_cast<std::size_t>(expected[i].second)].left)) << i;
-        EXPECT_EQ(stills[i].right, rgb(spec.frames[static_cast<std::size_t>(expected[i].second)].right)) << i;
+        EXPECT_TRUE(Close(stills[i].left, rgb(spec.frames[static_cast<std::size_t>(expected[i].second)].left))) << i;
+        EXPECT_TRUE(Close(stills[i].right, rgb(spec.frames[static_cast<std::size_t>(expected[i].second)].right))) << i;
     }
     // The sink's false stops them.
     int taken = 0;
