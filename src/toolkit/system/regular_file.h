@@ -29,7 +29,7 @@ const char* FileKindName(FileKind kind);
 FileKind KindOfPath(const std::string& posixPath);
 
 struct RegularFile {
-    int fd = -1;            // open for reading, blocking, close-on-exec; -1 when refused
+    int fd = -1; // open for reading, blocking, close-on-exec; -1 when refused
     FileKind kind = FileKind::CannotOpen;
     std::uint64_t size = 0; // the file's size when it was opened
 };
