@@ -65,7 +65,10 @@ RegularFile OpenRegularFile(const std::string& posixPath)
         fd = ::open(posixPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        t_LastKind = FileKind::CannotOpen;
+        // A socket cannot be opened at all; it is still worth naming.
+        const FileKind found = KindOfPath(posixPath);
+        t_LastKind = found == FileKind::Regular ? FileKind::CannotOpen : found;
+        result.kind = t_LastKind;
         return result;
     }
     struct stat st;
