@@ -9,7 +9,7 @@ packages=(
   libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libsqlite3-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils imagemagick ffmpeg sox sqlite3 jq
+  xvfb xauth xdotool x11-utils imagemagick ffmpeg sox sqlite3 jq time
 )
 [ $# -gt 0 ] && packages=("$@")
 

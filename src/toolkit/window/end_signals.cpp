@@ -30,11 +30,20 @@ int g_WritePipe = -1;
 std::atomic<bool> g_EndSignalCame{false};
 std::atomic<bool> g_ClosingBegan{false};
 
-// The deadline of the latest signal, kept by the reaper thread.
-std::mutex g_DeadlineMutex;
-std::condition_variable g_DeadlineSet;
-std::optional<std::chrono::steady_clock::time_point> g_Deadline;
-int g_DeadlineSignal = 0;
+// The deadline of the latest signal, kept by the reaper thread. Never destroyed: the reaper waits
+// on it for as long as the process lives, and destroying a condition variable that a thread waits
+// on would hang the program's exit.
+struct Deadline {
+    std::mutex mutex;
+    std::condition_variable set;
+    std::optional<std::chrono::steady_clock::time_point> at;
+    int signal = 0;
+};
+Deadline& TheDeadline()
+{
+    static auto* deadline = new Deadline;
+    return *deadline;
+}
 
 [[noreturn]] void EndBySignal(int signal)
 {
@@ -57,27 +66,29 @@ int g_DeadlineSignal = 0;
 
 void Reap()
 {
-    std::unique_lock lock(g_DeadlineMutex);
+    Deadline& d = TheDeadline();
+    std::unique_lock lock(d.mutex);
     for (;;) {
-        g_DeadlineSet.wait(lock, [] { return g_Deadline.has_value(); });
-        const auto deadline = *g_Deadline;
-        if (g_DeadlineSet.wait_until(lock, deadline, [&] { return g_Deadline != deadline; }))
+        d.set.wait(lock, [&] { return d.at.has_value(); });
+        const auto deadline = *d.at;
+        if (d.set.wait_until(lock, deadline, [&] { return d.at != deadline; }))
             continue; // a later signal set a new deadline
-        g_Deadline.reset();
+        d.at.reset();
         if (!g_ClosingBegan.load())
-            EndBySignal(g_DeadlineSignal);
+            EndBySignal(d.signal);
     }
 }
 
 void ArmDeadline(int signal)
 {
     g_ClosingBegan.store(false);
+    Deadline& d = TheDeadline();
     {
-        std::lock_guard lock(g_DeadlineMutex);
-        g_Deadline = std::chrono::steady_clock::now() + kEndGrace;
-        g_DeadlineSignal = signal;
+        std::lock_guard lock(d.mutex);
+        d.at = std::chrono::steady_clock::now() + kEndGrace;
+        d.signal = signal;
     }
-    g_DeadlineSet.notify_all();
+    d.set.notify_all();
 }
 
 void OnEndSignal(int signal)
