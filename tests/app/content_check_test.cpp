@@ -212,7 +212,7 @@ std::vector<CheckCase> Cases()
                                 std::filesystem::create_directory(Data(root, "intro.wav"));
                      },
                      "WH_Data\\intro.wav",
-                     {"not a file: WH_Data/intro.wav", "is not a file", "in silence"},
+                     {"not a file: WH_Data/intro.wav", "is a folder, not a file", "in silence"},
                      1});
     cases.push_back({"a short format",
                      Sound("intro.wav", fixtures::WavBuilder().Chunk("fmt ", {1, 0, 1, 0}).Data(samples).Build()),
