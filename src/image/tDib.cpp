@@ -203,7 +203,9 @@ BOOL tDib::ReadBmp(CFile* file)
     std::size_t pixelSize = 0;
     PixelAreaSize(header.biWidth, header.biHeight, pixelSize);
     const UINT tableBytes = static_cast<UINT>(colorCount) * sizeof(RGBQUAD);
-    if (pixelSize > kLargestPicture) {
+    // A file too short for its pixels is damaged (below), not large.
+    if (pixelSize > kLargestPicture &&
+        static_cast<unsigned long long>(fileHeader.bfOffBits) + pixelSize <= file->GetLength()) {
         tErrorLog::LogPrintf("The picture %s has %zu bytes of pixels, more than the %zu a picture may hold: "
                              "it is not read\n",
                              static_cast<const char*>(file->GetFilePath()), pixelSize, kLargestPicture);

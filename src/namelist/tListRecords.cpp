@@ -101,22 +101,34 @@ bool ReadListRecords(const char* fileName, const std::function<void(tListRecord&
     if (size > kListFileLimit && cutShort)
         *cutShort = true;
     std::uint64_t left = std::min<std::uint64_t>(size, kListFileLimit);
+    std::size_t handed = 0;
+    bool full = false;
+    const std::function<void(tListRecord&)> take = [&](tListRecord& record) {
+        if (handed >= kListRecordLimit) {
+            full = true;
+            return;
+        }
+        ++handed;
+        each(record);
+    };
     tListRecordReader reader;
     char chunk[65536];
     std::size_t got;
-    while (left > 0 &&
+    while (!full && left > 0 &&
            (got = std::fread(chunk, 1, static_cast<std::size_t>(std::min<std::uint64_t>(left, sizeof chunk)), file)) >
                0) {
         left -= got;
         reader.Feed(chunk, got);
-        reader.HandOverComplete(each);
+        reader.HandOverComplete(take);
     }
     const bool failed = std::ferror(file) != 0;
     std::fclose(file);
     if (endState)
         *endState = reader.State();
     for (tListRecord& record : reader.TakeRecords())
-        each(record);
+        take(record);
+    if (full && cutShort)
+        *cutShort = true;
     return !failed;
 }
 

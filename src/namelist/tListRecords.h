@@ -50,16 +50,18 @@ private:
     std::vector<tListRecord> m_Records;
 };
 
-// What one list file may bring: its first 4 MiB (the same as the profile reader reads of its title
-// settings). A full record keeps at most about 2.6 KB, so even a list of a thousand entries with a
-// long description each stays under it; past it the rest of the file is skipped.
+// What one list file may bring: 100,000 records (a menu of a screen's height never needs a tenth of
+// that; each becomes an entry the menu holds) from its first 64 MiB (the same as the profile reader
+// reads of its title settings). Past either, the rest of the file is skipped.
 inline constexpr std::uint64_t kListFileLimit = kProfileReadLimit;
+inline constexpr std::size_t kListRecordLimit = 100000;
 
 // Reads the records of a file (backslash paths allowed). False when the file can't be opened or
 // read (also when it is no regular file: a FIFO, a device); records then holds what was read before
 // the failure. endState, when given, receives the reader's state at the end of what was read: 0
-// unless it ends inside a record. Reading ends at kListFileLimit and at the size the file had when it
-// was opened; cutShort, when given, tells whether the limit left part of the file unread.
+// unless it ends inside a record. Reading ends at kListRecordLimit records, at kListFileLimit bytes
+// and at the size the file had when it was opened; cutShort, when given, tells whether a limit left
+// part of the file unread.
 bool ReadListRecords(const char* fileName, std::vector<tListRecord>& records, int* endState = nullptr,
                      bool* cutShort = nullptr);
 // The same, each record handed to `each` as soon as it is read (the last one at the end).

@@ -92,8 +92,9 @@ BOOL tNameList::Load(const char* fileName)
         },
         nullptr, &cutShort);
     if (read && cutShort)
-        tErrorLog::LogPrintf("The list file %s is larger than %lu bytes: the rest of it is skipped\n",
-                             fileName ? fileName : "", static_cast<unsigned long>(kListFileLimit));
+        tErrorLog::LogPrintf("The list file %s holds more than %lu records or %lu bytes: the rest is skipped\n",
+                             fileName ? fileName : "", static_cast<unsigned long>(kListRecordLimit),
+                             static_cast<unsigned long>(kListFileLimit));
     if (!read) {
         m_Entries.clear();
         tErrorLog::LogPrintf("Failed to read the list file %s: the list stays empty\n", fileName ? fileName : "");

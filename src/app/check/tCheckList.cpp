@@ -143,10 +143,11 @@ void CheckList(tCheckReport& report, tCheckCapture& capture)
     capture.Take();
     if (cutShort)
         list.Problem(tSeverity::Warning,
-                     "the file is larger than " + Counted(static_cast<long long>(kListFileLimit), "byte", "bytes") +
+                     "the file holds more than " +
+                         Counted(static_cast<long long>(kListRecordLimit), "record", "records") + " or " +
+                         Counted(static_cast<long long>(kListFileLimit), "byte", "bytes") +
                          ", what one list file may bring",
-                     "the menu reads its first " + Counted(static_cast<long long>(kListFileLimit), "byte", "bytes") +
-                         " (title settings and records), skips the rest and writes a line to the error log");
+                     "the menu reads no further, skips the rest and writes a line to the error log");
     if (!report.listRead) {
         const std::string menu =
             "the menu shows an empty list, so there is nothing to start; it writes 'Failed to read the list file "

@@ -6,10 +6,10 @@
 
 #include "toolkit/base/win_types.h"
 
-// A profile is a small text file: only its first 4 MiB are read (and no more than its size when it
+// A profile is a small text file: only its first 64 MiB are read (and no more than its size when it
 // was opened), so a huge or endless file neither stalls nor fills the reader. Only a regular file
 // is read; a FIFO, a socket or a device counts as a missing file.
-inline constexpr unsigned long kProfileReadLimit = 4ul << 20;
+inline constexpr unsigned long kProfileReadLimit = 64ul << 20;
 
 // Copies the value of `key` in `section` of `fileName` into buffer, or `defaultValue` (trailing
 // blanks removed; null means "") when the file, the section or the key is missing. Section and key
