@@ -9,7 +9,7 @@ packages=(
   libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libsqlite3-dev libx11-dev libwayland-dev libxkbcommon-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils imagemagick ffmpeg sox sqlite3 jq
+  xvfb xauth xdotool x11-utils imagemagick ffmpeg sox sqlite3 jq time
   libegl-mesa0 libgl1-mesa-dri sway grim wtype cage xwayland
 )
 [ $# -gt 0 ] && packages=("$@")

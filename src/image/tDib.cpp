@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "support/tErrorLog.h"
 #include "toolkit/system/diag.h"
 #include "toolkit/system/file.h"
 #include "toolkit/system/file_dialog.h"
@@ -202,6 +203,15 @@ BOOL tDib::ReadBmp(CFile* file)
     std::size_t pixelSize = 0;
     PixelAreaSize(header.biWidth, header.biHeight, pixelSize);
     const UINT tableBytes = static_cast<UINT>(colorCount) * sizeof(RGBQUAD);
+    // A file too short for its pixels is damaged (below), not large.
+    if (pixelSize > kLargestPicture &&
+        static_cast<unsigned long long>(fileHeader.bfOffBits) + pixelSize <= file->GetLength()) {
+        tErrorLog::LogPrintf("The picture %s has %zu bytes of pixels, more than the %zu a picture may hold: "
+                             "it is not read\n",
+                             static_cast<const char*>(file->GetFilePath()), pixelSize, kLargestPicture);
+        m_LastLoad.step = tDibLoadStep::TooLarge;
+        return FALSE;
+    }
 
     // A file too short for what its header claims fails as its reads below would, before a block
     // of the claimed size (up to 2 GB) is allocated for nothing.
@@ -279,7 +289,9 @@ BOOL tDib::Load(const char* name)
     message.Format("Failed to open file %s\n", static_cast<const char*>(path));
     CFile file;
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) {
-        m_LastLoad.step = tDibLoadStep::CannotOpen;
+        m_LastLoad.kind = toolkit::system::LastOpenKind();
+        m_LastLoad.step = m_LastLoad.kind == toolkit::system::FileKind::CannotOpen ? tDibLoadStep::CannotOpen
+                                                                                   : tDibLoadStep::NotAFile;
         AfxMessageBox(message);
         return FALSE;
     }

@@ -29,6 +29,10 @@ public:
     static constexpr int kBitsOffset = kHeaderSize + kColorSlots * 4; // 1064
     // The key value of CopyRectTo that copies every pixel.
     static constexpr COLORREF kNoKey = 0xFFFFFFFF;
+    // The most pixel bytes one picture may make the program hold: 16 MiB, an 8-bit picture of
+    // 4096 x 4096. The menu's pictures are 640 x 480 at most (300 KB); a larger one is refused
+    // before anything is allocated, with a line in the error log.
+    static constexpr std::size_t kLargestPicture = std::size_t{16} << 20;
 
     tDib();
     // A deep copy of the block. The copy's rectangles are its picture's bounds.

@@ -2,14 +2,18 @@
 // tells the author which step refused the file.
 #pragma once
 
+#include "toolkit/system/regular_file.h"
+
 enum class tDibLoadStep {
     NotTried,         // no Load yet
     Loaded,           // the picture is loaded
     NoFileChosen,     // Load without a name, and the file dialog was cancelled
     CannotOpen,       // the file is missing or cannot be read
+    NotAFile,         // a FIFO, a socket, a device or a folder: refused without reading (see kind)
     ShortFileHeader,  // the file ends inside the 14-byte file header
     ShortInfoHeader,  // the file ends inside the 40-byte info header
     UnreadableHeader, // not a 40-byte info header, a side under 1, over 256 colours or over 2 GB of pixels
+    TooLarge,         // more pixels than tDib::kLargestPicture: refused before anything is held
     ShortColorTable,  // the file ends inside the colour table
     ShortBits,        // the file ends before the pixel rows do
     OutOfMemory,      // no block for the picture
@@ -19,4 +23,6 @@ enum class tDibLoadStep {
 
 struct tDibLoadResult {
     tDibLoadStep step = tDibLoadStep::NotTried;
+    // NotAFile: what the name leads to instead of a file.
+    toolkit::system::FileKind kind = toolkit::system::FileKind::Regular;
 };

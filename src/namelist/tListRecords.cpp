@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "toolkit/system/path.h"
+#include "toolkit/system/regular_file.h"
 
 std::string& tListRecordReader::Field(tListRecord& record, int field)
 {
@@ -86,33 +87,54 @@ std::vector<tListRecord> tListRecordReader::TakeRecords()
     return records;
 }
 
-bool ReadListRecords(const char* fileName, const std::function<void(tListRecord&)>& each, int* endState)
+bool ReadListRecords(const char* fileName, const std::function<void(tListRecord&)>& each, int* endState, bool* cutShort)
 {
+    if (cutShort)
+        *cutShort = false;
     if (!fileName)
         return false;
     const std::string path = toolkit::system::ToPosixPath(fileName);
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::uint64_t size = 0;
+    std::FILE* file = toolkit::system::OpenRegularStream(path, &size);
     if (!file)
         return false;
+    if (size > kListFileLimit && cutShort)
+        *cutShort = true;
+    std::uint64_t left = std::min<std::uint64_t>(size, kListFileLimit);
+    std::size_t handed = 0;
+    bool full = false;
+    const std::function<void(tListRecord&)> take = [&](tListRecord& record) {
+        if (handed >= kListRecordLimit) {
+            full = true;
+            return;
+        }
+        ++handed;
+        each(record);
+    };
     tListRecordReader reader;
     char chunk[65536];
     std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+    while (!full && left > 0 &&
+           (got = std::fread(chunk, 1, static_cast<std::size_t>(std::min<std::uint64_t>(left, sizeof chunk)), file)) >
+               0) {
+        left -= got;
         reader.Feed(chunk, got);
-        reader.HandOverComplete(each);
+        reader.HandOverComplete(take);
     }
     const bool failed = std::ferror(file) != 0;
     std::fclose(file);
     if (endState)
         *endState = reader.State();
     for (tListRecord& record : reader.TakeRecords())
-        each(record);
+        take(record);
+    if (full && cutShort)
+        *cutShort = true;
     return !failed;
 }
 
-bool ReadListRecords(const char* fileName, std::vector<tListRecord>& records, int* endState)
+bool ReadListRecords(const char* fileName, std::vector<tListRecord>& records, int* endState, bool* cutShort)
 {
     records.clear();
     return ReadListRecords(
-        fileName, [&records](tListRecord& record) { records.push_back(std::move(record)); }, endState);
+        fileName, [&records](tListRecord& record) { records.push_back(std::move(record)); }, endState, cutShort);
 }

@@ -4,9 +4,12 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "toolkit/system/profile.h"
 
 // One record's fields, in file order, cut to the sizes the list keeps.
 struct tListRecord {
@@ -47,9 +50,20 @@ private:
     std::vector<tListRecord> m_Records;
 };
 
+// What one list file may bring: 100,000 records (a menu of a screen's height never needs a tenth of
+// that; each becomes an entry the menu holds) from its first 64 MiB (the same as the profile reader
+// reads of its title settings). Past either, the rest of the file is skipped.
+inline constexpr std::uint64_t kListFileLimit = kProfileReadLimit;
+inline constexpr std::size_t kListRecordLimit = 100000;
+
 // Reads the records of a file (backslash paths allowed). False when the file can't be opened or
-// read; records then holds what was read before the failure. endState, when given, receives the
-// reader's state at the end of the file: 0 unless the file ends inside a record.
-bool ReadListRecords(const char* fileName, std::vector<tListRecord>& records, int* endState = nullptr);
+// read (also when it is no regular file: a FIFO, a device); records then holds what was read before
+// the failure. endState, when given, receives the reader's state at the end of what was read: 0
+// unless it ends inside a record. Reading ends at kListRecordLimit records, at kListFileLimit bytes
+// and at the size the file had when it was opened; cutShort, when given, tells whether a limit left
+// part of the file unread.
+bool ReadListRecords(const char* fileName, std::vector<tListRecord>& records, int* endState = nullptr,
+                     bool* cutShort = nullptr);
 // The same, each record handed to `each` as soon as it is read (the last one at the end).
-bool ReadListRecords(const char* fileName, const std::function<void(tListRecord&)>& each, int* endState = nullptr);
+bool ReadListRecords(const char* fileName, const std::function<void(tListRecord&)>& each, int* endState = nullptr,
+                     bool* cutShort = nullptr);

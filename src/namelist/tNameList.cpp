@@ -67,25 +67,34 @@ BOOL tNameList::Load(const char* fileName)
     m_Entries.clear();
     // Each record becomes an entry as soon as it is read (its texts in one block): a list of many
     // records is never held twice.
-    const bool read = ReadListRecords(fileName, [this](tListRecord& record) {
-        // Each field is text up to its first NUL byte, as the entry's fixed buffers held it: a Name
-        // that starts with NUL is empty, and so is a Program (which makes a caption, so "Folder\"
-        // alone is never started).
-        if (record.Name.c_str()[0] == '\0')
-            return; // no entry, and no field of it is used
-        Entry entry;
-        entry.name = CString(record.Name.c_str());
-        entry.texts.reserve(record.Folder.size() + record.Program.size() + record.Spare.size() + record.Info.size());
-        entry.folderEnd = AppendUpToNul(entry.texts, record.Folder);
-        entry.programEnd = AppendUpToNul(entry.texts, record.Program);
-        entry.spareEnd = AppendUpToNul(entry.texts, record.Spare);
-        AppendUpToNul(entry.texts, record.Info);
-        entry.startMode = record.StartMode.empty() ? '\0' : record.StartMode[0];
-        entry.button = record.Button.empty() ? '\0' : record.Button[0];
-        entry.caption = entry.Program().empty();
-        entry.initial = entry.caption ? '\0' : record.Name[0];
-        m_Entries.push_back(std::move(entry));
-    });
+    bool cutShort = false;
+    const bool read = ReadListRecords(
+        fileName,
+        [this](tListRecord& record) {
+            // Each field is text up to its first NUL byte, as the entry's fixed buffers held it: a Name
+            // that starts with NUL is empty, and so is a Program (which makes a caption, so "Folder\"
+            // alone is never started).
+            if (record.Name.c_str()[0] == '\0')
+                return; // no entry, and no field of it is used
+            Entry entry;
+            entry.name = CString(record.Name.c_str());
+            entry.texts.reserve(record.Folder.size() + record.Program.size() + record.Spare.size() +
+                                record.Info.size());
+            entry.folderEnd = AppendUpToNul(entry.texts, record.Folder);
+            entry.programEnd = AppendUpToNul(entry.texts, record.Program);
+            entry.spareEnd = AppendUpToNul(entry.texts, record.Spare);
+            AppendUpToNul(entry.texts, record.Info);
+            entry.startMode = record.StartMode.empty() ? '\0' : record.StartMode[0];
+            entry.button = record.Button.empty() ? '\0' : record.Button[0];
+            entry.caption = entry.Program().empty();
+            entry.initial = entry.caption ? '\0' : record.Name[0];
+            m_Entries.push_back(std::move(entry));
+        },
+        nullptr, &cutShort);
+    if (read && cutShort)
+        tErrorLog::LogPrintf("The list file %s holds more than %lu records or %lu bytes: the rest is skipped\n",
+                             fileName ? fileName : "", static_cast<unsigned long>(kListRecordLimit),
+                             static_cast<unsigned long>(kListFileLimit));
     if (!read) {
         m_Entries.clear();
         tErrorLog::LogPrintf("Failed to read the list file %s: the list stays empty\n", fileName ? fileName : "");

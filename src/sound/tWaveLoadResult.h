@@ -3,12 +3,14 @@
 #pragma once
 
 #include "toolkit/media/wave_out.h"
+#include "toolkit/system/regular_file.h"
 
 enum class tWaveLoadStep {
     NotTried,      // no Load yet
     Loaded,        // the sound is loaded
     NameTooLong,   // the file name does not fit the 260-character buffer
     CannotOpen,    // the file is missing or cannot be read
+    NotAFile,      // a FIFO, a socket, a device or a folder: refused without reading (see kind)
     NoWaveForm,    // no RIFF chunk of form type "WAVE"
     NoFormatChunk, // no "fmt " chunk inside it
     BadFormatSize, // a format block shorter than the 16 PCM bytes, or of 65,536 bytes and more
@@ -23,6 +25,8 @@ enum class tWaveLoadStep {
 
 struct tWaveLoadResult {
     tWaveLoadStep step = tWaveLoadStep::NotTried;
+    // NotAFile: what the name leads to instead of a file.
+    toolkit::system::FileKind kind = toolkit::system::FileKind::Regular;
     // The format block's PCM fields, once the block was read (formatRead), and its whole size.
     bool formatRead = false;
     PCMWAVEFORMAT format{};
@@ -33,4 +37,6 @@ struct tWaveLoadResult {
     // The data chunk's size, once it was found.
     bool dataFound = false;
     DWORD dataLength = 0;
+    // Loaded, but only the first tWavePlayer::kLargestSound bytes of a longer data chunk are kept.
+    bool cutShort = false;
 };

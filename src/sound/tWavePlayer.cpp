@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "support/tErrorLog.h"
 #include "toolkit/media/riff.h"
 
 tWavePlayer* tWavePlayer::s_pCurrent = nullptr;
@@ -95,7 +96,9 @@ BOOL tWavePlayer::Load(const char* fileName)
 
     OpenFile file(mmioOpen(name, nullptr, MMIO_ALLOCBUF));
     if (file.Get() == nullptr) {
-        return fail(tWaveLoadStep::CannotOpen);
+        m_LastLoad.kind = toolkit::system::LastOpenKind();
+        return fail(m_LastLoad.kind == toolkit::system::FileKind::CannotOpen ? tWaveLoadStep::CannotOpen
+                                                                             : tWaveLoadStep::NotAFile);
     }
     MMCKINFO riff;
     riff.fccType = mmioFOURCC('W', 'A', 'V', 'E');
@@ -140,7 +143,23 @@ BOOL tWavePlayer::Load(const char* fileName)
     if (chunk.cksize == 0) {
         return fail(tWaveLoadStep::EmptyData);
     }
-    std::unique_ptr<BYTE[]> data = ReadChunk(file.Get(), chunk.cksize, chunk.cksize);
+    // A data chunk past the limit plays its first kLargestSound bytes (whole sample blocks); the
+    // file must still hold the whole chunk, as a cut-short file is damaged, not long.
+    DWORD kept = chunk.cksize;
+    if (kept > kLargestSound) {
+        const LONG left = BytesLeft(file.Get());
+        if (left < 0 || chunk.cksize > static_cast<DWORD>(left)) {
+            return fail(tWaveLoadStep::ShortData);
+        }
+        const DWORD block = std::max<DWORD>(m_LastLoad.format.wf.nBlockAlign, 1);
+        kept = kLargestSound - kLargestSound % block;
+        m_LastLoad.cutShort = true;
+        tErrorLog::LogPrintf("The sound %s has %lu bytes of samples, more than the %lu a sound may hold: "
+                             "only its first %lu are played\n",
+                             name, static_cast<unsigned long>(chunk.cksize), static_cast<unsigned long>(kLargestSound),
+                             static_cast<unsigned long>(kept));
+    }
+    std::unique_ptr<BYTE[]> data = ReadChunk(file.Get(), kept, kept);
     if (!data) {
         return fail(tWaveLoadStep::ShortData);
     }
@@ -151,14 +170,14 @@ BOOL tWavePlayer::Load(const char* fileName)
         return fail(tWaveLoadStep::OutOfMemory);
     }
     header->lpData = reinterpret_cast<char*>(data.get());
-    header->dwBufferLength = chunk.cksize;
+    header->dwBufferLength = kept;
     header->dwFlags = 0;
     header->dwLoops = 0;
 
     m_pHeader = std::move(header);
     m_pData = std::move(data);
     m_pFormat = std::move(format);
-    m_DataLength = chunk.cksize;
+    m_DataLength = kept;
     m_Loaded = TRUE;
     m_LastLoad.step = tWaveLoadStep::Loaded;
     return TRUE;

@@ -39,6 +39,10 @@ public:
     static constexpr int kMaxFileName = 260;
     // The format block is shorter than this.
     static constexpr DWORD kMaxFormatSize = 65536;
+    // The most sample bytes one sound may make the program hold: 32 MiB, three minutes of CD-quality
+    // stereo. The menu's sounds are a short intro and a music loop; the rest of a longer one is
+    // skipped, with a line in the error log.
+    static constexpr DWORD kLargestSound = DWORD{32} << 20;
     // GetPositionPercent's answer when there is no position.
     static constexpr DWORD kNoPosition = 110;
 

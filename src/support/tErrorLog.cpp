@@ -9,6 +9,7 @@
 #include "toolkit/system/last_error.h"
 
 char tErrorLog::s_LogPath[tErrorLog::kPathSize];
+char tErrorLog::s_FallbackLogPath[tErrorLog::kPathSize];
 
 namespace {
 
@@ -21,6 +22,8 @@ struct LogPathSetup {
     {
         tErrorLog::ComposeLogPath(tErrorLog::s_LogPath, sizeof tErrorLog::s_LogPath, std::getenv("TMP"),
                                   std::getenv("TEMP"));
+        tErrorLog::ComposeFallbackLogPath(tErrorLog::s_FallbackLogPath, sizeof tErrorLog::s_FallbackLogPath,
+                                          std::getenv("TMPDIR"));
     }
 };
 const LogPathSetup g_LogPathSetup;
@@ -33,7 +36,38 @@ bool EndsInSeparator(const char* folder, std::size_t length)
     return last == '\\' || last == '/' || last == ':';
 }
 
+// Replaces the file's content with text and a line feed. Written: true. Not opened: false and no
+// report (the caller tries elsewhere). Opened but not written: reported on the debug output.
+bool ReplaceFile(const char* path, const char* text)
+{
+    std::FILE* file = std::fopen(path, "wb");
+    if (!file)
+        return false;
+    std::fprintf(file, "%s\n", text);
+    std::fflush(file);
+    const int error = std::ferror(file);
+    std::fclose(file);
+    if (error != 0) {
+        char line[tErrorLog::kPathSize + 64];
+        std::snprintf(line, sizeof line, "*** Failed to write to log file '%s' (code %d)\n", path, error);
+        OutputDebugString(line);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
+
+void tErrorLog::ComposeFallbackLogPath(char* path, std::size_t size, const char* tmpdir)
+{
+    if (path == nullptr || size == 0)
+        return;
+    const char* folder = tmpdir != nullptr && tmpdir[0] == '/' ? tmpdir : "/tmp";
+    const int n = std::snprintf(path, size, "%s%s%s", folder, EndsInSeparator(folder, std::strlen(folder)) ? "" : "/",
+                                kLogFileName);
+    if (n < 0 || static_cast<std::size_t>(n) >= size) // a TMPDIR too long for the path
+        std::snprintf(path, size, "/tmp/%s", kLogFileName);
+}
 
 void tErrorLog::ComposeLogPath(char* path, std::size_t size, const char* tmp, const char* temp)
 {
@@ -76,17 +110,9 @@ void tErrorLog::LogWrite(const char* text, BOOL echo)
 {
     if (text == nullptr)
         text = "";
-    if (std::FILE* file = std::fopen(s_LogPath, "wb")) {
-        std::fprintf(file, "%s\n", text);
-        std::fflush(file);
-        const int error = std::ferror(file);
-        std::fclose(file);
-        if (error != 0) {
-            char line[kPathSize + 64];
-            std::snprintf(line, sizeof line, "*** Failed to write to log file '%s' (code %d)\n", s_LogPath, error);
-            OutputDebugString(line);
-        }
-    }
+    // The usual path first; where it cannot be written, the platform's temporary folder.
+    if (!ReplaceFile(s_LogPath, text) && s_FallbackLogPath[0] != '\0' && std::strcmp(s_FallbackLogPath, s_LogPath) != 0)
+        ReplaceFile(s_FallbackLogPath, text);
     if (echo)
         OutputDebugString(text);
 }

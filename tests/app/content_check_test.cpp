@@ -212,7 +212,7 @@ std::vector<CheckCase> Cases()
                                 std::filesystem::create_directory(Data(root, "intro.wav"));
                      },
                      "WH_Data\\intro.wav",
-                     {"not a file: WH_Data/intro.wav", "is not a file", "in silence"},
+                     {"not a file: WH_Data/intro.wav", "is a folder, not a file", "in silence"},
                      1});
     cases.push_back({"a short format",
                      Sound("intro.wav", fixtures::WavBuilder().Chunk("fmt ", {1, 0, 1, 0}).Data(samples).Build()),
@@ -375,6 +375,16 @@ std::vector<CheckCase> Cases()
                      "WH_Data",
                      {"there is no folder WH_Data in", "vestibule --check DIR"},
                      1});
+    // What is no file where a file should be: named, and read as the menu reads it: not at all.
+    for (const std::string& name : fixtures::ContentFileNames()) {
+        const std::string heading = "WH_Data\\" + name;
+        cases.push_back({name + " FIFO", Damaged(name, Damage::Fifo), heading, {"is a FIFO, not a file", "ERROR"}, 1});
+        cases.push_back({name + " /dev/zero",
+                         Damaged(name, Damage::DevZero),
+                         heading,
+                         {"is a character device, not a file", "ERROR"},
+                         1});
+    }
     return cases;
 }
 

@@ -1,5 +1,7 @@
 // A damaged content folder, end to end in-process: for every file the menu opens, missing, empty,
-// cut in half and replaced by random bytes (pictures also: of another depth, RLE-compressed), the
+// cut in half, replaced by random bytes, by a FIFO nobody writes or by a link to /dev/zero (which
+// the menu takes as a file it cannot read, without waiting) (pictures also: of another depth,
+// RLE-compressed), the
 // program runs through the intro to the menu, shows exactly the message boxes the picture loader
 // defines for that file and no others, and closes cleanly on Escape.
 #include <gtest/gtest.h>
@@ -58,7 +60,8 @@ std::vector<FaultCase> AllFaults()
 {
     std::vector<FaultCase> cases;
     for (const std::string& name : fixtures::ContentFileNames()) {
-        for (Damage d : {Damage::Missing, Damage::Empty, Damage::Truncated, Damage::Random})
+        for (Damage d :
+             {Damage::Missing, Damage::Empty, Damage::Truncated, Damage::Random, Damage::Fifo, Damage::DevZero})
             cases.push_back({name, d});
         if (IsPicture(name)) {
             cases.push_back({name, Damage::Depth24});

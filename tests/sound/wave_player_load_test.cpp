@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -245,6 +246,34 @@ TEST_F(WavePlayerLoad, MissingFilesAndNamesOfTwoHundredSixtyCharactersFail)
     EXPECT_FALSE(player.Loaded());
     EXPECT_EQ(player.GetLastLoad().step, tWaveLoadStep::NameTooLong);
     EXPECT_FALSE(player.Load(std::string(1000, 'x').c_str()));
+}
+
+// What is no file (a FIFO nobody writes, a link to /dev/zero) fails at once as such, and a sound
+// past the limit plays its first kLargestSound bytes, in whole sample blocks.
+TEST_F(WavePlayerLoad, EntriesThatAreNoFileFailAndALongSoundIsCutToTheLimit)
+{
+    PlayerProbe player;
+    const std::string fifo = m_Dir / "fifo.wav";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    const std::string zero = m_Dir / "zero.wav";
+    ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
+    for (const std::string& path : {fifo, zero}) {
+        ASSERT_TRUE(player.Load(GoodSound().c_str()));
+        EXPECT_FALSE(player.Load(path.c_str())) << path;
+        EXPECT_FALSE(player.Loaded());
+        EXPECT_EQ(player.GetLastLoad().step, tWaveLoadStep::NotAFile) << path;
+    }
+    EXPECT_EQ(player.GetLastLoad().kind, toolkit::system::FileKind::CharacterDevice);
+
+    // 24-bit stereo: blocks of 6 bytes, which do not divide the limit.
+    const std::size_t length = tWavePlayer::kLargestSound + 600;
+    ASSERT_TRUE(player.Load(Write("long.wav", fixtures::PcmWav(Format(2, 48000, 24), Filler(length))).c_str()));
+    EXPECT_TRUE(player.GetLastLoad().cutShort);
+    EXPECT_EQ(player.GetLastLoad().dataLength, length);
+    EXPECT_EQ(player.DataLength(), tWavePlayer::kLargestSound - tWavePlayer::kLargestSound % 6);
+
+    ASSERT_TRUE(player.Load(GoodSound().c_str()));
+    EXPECT_FALSE(player.GetLastLoad().cutShort);
 }
 
 TEST_F(WavePlayerLoad, BackslashNamesOfTheContentFolderLoad)

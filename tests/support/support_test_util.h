@@ -2,6 +2,7 @@
 // capture of the debug output.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,16 +24,23 @@ protected:
     void SetUp() override
     {
         m_SavedLogPath = tErrorLog::s_LogPath;
+        m_SavedFallbackPath = tErrorLog::s_FallbackLogPath;
         tErrorLog::ComposeLogPath(tErrorLog::s_LogPath, sizeof tErrorLog::s_LogPath, m_Dir.Path().c_str(), nullptr);
+        std::filesystem::create_directory(m_Dir / "tmpdir");
+        tErrorLog::ComposeFallbackLogPath(tErrorLog::s_FallbackLogPath, sizeof tErrorLog::s_FallbackLogPath,
+                                          (m_Dir / "tmpdir").c_str());
         toolkit::diag::SetDebugOutputSink([this](const std::string& text) { m_DebugOutput.push_back(text); });
     }
     void TearDown() override
     {
         toolkit::diag::SetDebugOutputSink(nullptr);
         std::snprintf(tErrorLog::s_LogPath, sizeof tErrorLog::s_LogPath, "%s", m_SavedLogPath.c_str());
+        std::snprintf(tErrorLog::s_FallbackLogPath, sizeof tErrorLog::s_FallbackLogPath, "%s",
+                      m_SavedFallbackPath.c_str());
     }
     std::string LogPath() const { return m_Dir / "Errors.log"; }
     std::string LogText() const { return fixtures::ReadTextFile(LogPath()); }
+    std::string FallbackText() const { return fixtures::ReadTextFile(m_Dir / "tmpdir/Errors.log"); }
 
     ScratchDir m_Dir;
     std::string m_DbPath = m_Dir / "registry.sqlite";
@@ -41,6 +49,7 @@ protected:
 
 private:
     std::string m_SavedLogPath;
+    std::string m_SavedFallbackPath;
 };
 
 } // namespace support_test

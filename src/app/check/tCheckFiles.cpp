@@ -1,9 +1,10 @@
 // Finding the content files as the menu's file layer finds them, and the small texts every part
 // of the report uses.
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/check/tContentCheck.h"
 #include "toolkit/system/path.h"
+#include "toolkit/system/regular_file.h"
 
 tCheckedFile LookUpContentFile(const char* name, const char* use)
 {
@@ -15,12 +16,18 @@ tCheckedFile LookUpContentFile(const char* name, const char* use)
         if (c == '\\')
             c = '/';
     const std::string path = toolkit::system::ToPosixPath(name);
-    struct stat st;
-    const bool exists = ::stat(path.c_str(), &st) == 0;
-    file.found = exists && S_ISREG(st.st_mode);
+    const toolkit::system::FileKind kind = toolkit::system::KindOfPath(path);
+    const bool exists = kind != toolkit::system::FileKind::CannotOpen || ::access(path.c_str(), F_OK) == 0;
+    file.found = kind == toolkit::system::FileKind::Regular;
     if (exists && !file.found) {
+        // The menu opens it without waiting and takes it as a file it cannot read.
         file.foundAs = path;
-        file.Problem(tSeverity::Error, path + " is not a file (a folder or a device)", "the menu cannot read it");
+        file.Problem(tSeverity::Error,
+                     path + " is " +
+                         (kind == toolkit::system::FileKind::CannotOpen
+                              ? std::string("not readable")
+                              : std::string(toolkit::system::FileKindName(kind)) + ", not a file"),
+                     "the menu cannot read it");
         return file;
     }
     if (file.found) {

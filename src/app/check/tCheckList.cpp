@@ -137,9 +137,17 @@ void CheckList(tCheckReport& report, tCheckCapture& capture)
     tCheckedFile list = LookUpContentFile(kListFile, kUse);
     std::vector<tListRecord> records;
     int endState = 0;
-    report.listRead = list.found && ReadListRecords(kListFile, records, &endState);
+    bool cutShort = false;
+    report.listRead = list.found && ReadListRecords(kListFile, records, &endState, &cutShort);
     list.read = report.listRead;
     capture.Take();
+    if (cutShort)
+        list.Problem(tSeverity::Warning,
+                     "the file holds more than " +
+                         Counted(static_cast<long long>(kListRecordLimit), "record", "records") + " or " +
+                         Counted(static_cast<long long>(kListFileLimit), "byte", "bytes") +
+                         ", what one list file may bring",
+                     "the menu reads no further, skips the rest and writes a line to the error log");
     if (!report.listRead) {
         const std::string menu =
             "the menu shows an empty list, so there is nothing to start; it writes 'Failed to read the list file "

@@ -140,6 +140,9 @@ std::string Cause(const Headers& h, tDibLoadStep step, std::string& fix, const s
     if (!tDib::IsReadableHeader(info))
         return "the header claims " + std::to_string(info.biClrUsed) +
                " colours or a size beyond what a picture can have";
+    if (step == tDibLoadStep::TooLarge)
+        return "the picture has " + Size(info.biWidth, info.biHeight) + " pixels, more than the " +
+               std::to_string(tDib::kLargestPicture) + " bytes of pixels a picture may hold";
     if (step == tDibLoadStep::ShortColorTable)
         return "the file ends inside its colour table";
     if (step == tDibLoadStep::ShortBits) {

@@ -82,6 +82,7 @@ void CheckSound(tCheckReport& report, tCheckCapture& capture, const SoundUse& us
     case tWaveLoadStep::Loaded:
     case tWaveLoadStep::NotTried: break;
     case tWaveLoadStep::NameTooLong:
+    case tWaveLoadStep::NotAFile:
     case tWaveLoadStep::CannotOpen:
         if (f.foundAs.empty())
             f.Problem(tSeverity::Error, "the file is missing", silent);
@@ -131,6 +132,14 @@ void CheckSound(tCheckReport& report, tCheckCapture& capture, const SoundUse& us
         f.Problem(tSeverity::Error, "there was not enough memory to load it", silent);
         break;
     }
+    if (load.cutShort)
+        f.Problem(tSeverity::Warning,
+                  "the \"data\" chunk has " + Counted(load.dataLength, "byte", "bytes") + ", more than the " +
+                      Counted(tWavePlayer::kLargestSound, "byte", "bytes") + " a sound may hold",
+                  "the menu plays only the first " + Counted(tWavePlayer::kLargestSound, "byte", "bytes") +
+                      " and writes a line to the error log",
+                  "sox " + ShellWord(path) + " " + ShellWord(path.substr(0, path.size() - 4) + "-short.wav") +
+                      " trim 0 180");
     report.files.push_back(std::move(f));
 }
 

@@ -5,10 +5,12 @@
 #include <string>
 
 #include "toolkit/system/path.h"
+#include "toolkit/system/regular_file.h"
 
 // The handle is a stdio stream; HMMIO__ only gives it a distinct pointer type.
 struct HMMIO__ {
     std::FILE* stream = nullptr;
+    std::uint64_t size = 0; // the file's size when it was opened: no read goes past it
 };
 
 namespace {
@@ -57,8 +59,9 @@ HMMIO mmioOpen(const char* fileName, MMIOINFO* info, DWORD flags)
     }
     // Content paths use backslashes and the platform's case-blind names.
     const std::string path = toolkit::system::ToPosixPath(fileName);
-    // "e": the descriptor is not inherited by programs the menu starts.
-    std::FILE* stream = std::fopen(path.c_str(), "rbe");
+    // Only a regular file, opened so that the open cannot block (a FIFO, a device: refused).
+    std::uint64_t size = 0;
+    std::FILE* stream = toolkit::system::OpenRegularStream(path, &size);
     if (stream == nullptr) {
         return nullptr;
     }
@@ -67,7 +70,7 @@ HMMIO mmioOpen(const char* fileName, MMIOINFO* info, DWORD flags)
     } else {
         std::setvbuf(stream, nullptr, _IONBF, 0);
     }
-    return new HMMIO__{stream};
+    return new HMMIO__{stream, size};
 }
 
 MMRESULT mmioClose(HMMIO file, UINT flags)
@@ -84,6 +87,15 @@ LONG mmioRead(HMMIO file, char* buffer, LONG count)
 {
     if (file == nullptr || count < 0 || (buffer == nullptr && count > 0)) {
         return -1;
+    }
+    const off_t here = ftello(file->stream);
+    if (here < 0) {
+        return -1;
+    }
+    const std::uint64_t position = static_cast<std::uint64_t>(here);
+    const std::uint64_t left = position < file->size ? file->size - position : 0;
+    if (static_cast<std::uint64_t>(count) > left) {
+        count = static_cast<LONG>(left);
     }
     if (count == 0) {
         return 0;

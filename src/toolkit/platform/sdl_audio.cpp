@@ -1,6 +1,7 @@
 // Sound output devices on SDL2 audio.
 #include <SDL.h>
 
+#include "toolkit/platform/alsa_quiet.h"
 #include "toolkit/platform/audio.h"
 
 namespace toolkit::platform {
@@ -11,6 +12,7 @@ namespace {
 // device closes; another user of SDL audio keeps its own count.
 bool StartAudio(std::string* error)
 {
+    QuietAlsaErrors(); // SDL's probe of its ALSA driver would fill standard error without a device
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
         return true;
     if (error)

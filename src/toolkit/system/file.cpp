@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "toolkit/system/path.h"
+#include "toolkit/system/regular_file.h"
 
 CFile::~CFile() { Close(); }
 
@@ -15,6 +16,19 @@ BOOL CFile::Open(LPCSTR fileName, UINT openFlags)
     if (m_hFile != hFileNull || !fileName || !*fileName)
         return FALSE;
     const std::string path = toolkit::system::ToPosixPath(fileName);
+
+    if ((openFlags & 0x3) == modeRead && !(openFlags & modeCreate)) {
+        // Reading: only a regular file, opened so that the open cannot block, and read no further
+        // than the size it had then.
+        const toolkit::system::RegularFile file = toolkit::system::OpenRegularFile(path);
+        if (file.fd < 0)
+            return FALSE;
+        m_hFile = file.fd;
+        m_ReadLimit = file.size;
+        m_Name = fileName;
+        m_PosixPath = path;
+        return TRUE;
+    }
 
     int flags = O_CLOEXEC;
     switch (openFlags & 0x3) {
@@ -49,6 +63,12 @@ UINT CFile::Read(void* buffer, UINT count)
 {
     if (m_hFile == hFileNull || !buffer)
         return 0;
+    if (m_ReadLimit != kNoReadLimit) {
+        const ULONGLONG position = GetPosition();
+        const ULONGLONG left = position < m_ReadLimit ? m_ReadLimit - position : 0;
+        if (count > left)
+            count = static_cast<UINT>(left);
+    }
     auto* out = static_cast<char*>(buffer);
     UINT done = 0;
     while (done < count) {
@@ -115,6 +135,7 @@ void CFile::Close()
     if (m_hFile != hFileNull)
         ::close(m_hFile);
     m_hFile = hFileNull;
+    m_ReadLimit = kNoReadLimit;
     m_Name.Empty();
     m_PosixPath.Empty();
 }

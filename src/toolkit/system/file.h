@@ -40,7 +40,9 @@ public:
 
     // Opens the named file; FALSE when it can't be opened (missing, a folder, no permission) or
     // this object already has a file open. modeCreate creates (and, without modeNoTruncate,
-    // empties) the file.
+    // empties) the file. Opened for reading only, it must be a regular file (a FIFO, a socket or a
+    // device is refused without waiting: toolkit::system::LastOpenKind tells which), and reads end
+    // at the size it had when it was opened.
     virtual BOOL Open(LPCSTR fileName, UINT openFlags);
     // Reads up to count bytes at the current position; the number read (fewer at the end of the
     // file, 0 on a read error or with no file open).
@@ -63,6 +65,8 @@ public:
     int m_hFile = hFileNull;
 
 private:
+    static constexpr ULONGLONG kNoReadLimit = ~ULONGLONG{0};
+    ULONGLONG m_ReadLimit = kNoReadLimit;
     CString m_Name;
     CString m_PosixPath;
 };

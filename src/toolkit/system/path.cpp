@@ -25,23 +25,60 @@ bool EntryExists(const std::string& path)
     return lstat(path.c_str(), &st) == 0;
 }
 
-// The entry of directory dir whose name equals name without regard to case; none when there is
-// no such entry or the directory can't be read.
+// A name as an ISO 9660 disc mounted without name mapping shows it, "LIST.TXT;1" (or "README.;1"
+// for a name without extension), split into the name the disc's own file system would present
+// ("LIST.TXT", "README") and its version; none for a name without such a suffix.
+struct VersionedName {
+    std::string_view name;
+    unsigned long version = 0;
+};
+std::optional<VersionedName> SplitVersion(std::string_view entry)
+{
+    const std::size_t semicolon = entry.rfind(';');
+    if (semicolon == std::string_view::npos || semicolon == 0 || semicolon + 1 == entry.size() ||
+        entry.size() - semicolon > 6)
+        return std::nullopt;
+    unsigned long version = 0;
+    for (char c : entry.substr(semicolon + 1)) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        version = version * 10 + static_cast<unsigned long>(c - '0');
+    }
+    std::string_view name = entry.substr(0, semicolon);
+    if (name.size() > 1 && name.back() == '.')
+        name.remove_suffix(1);
+    return VersionedName{name, version};
+}
+
+// The entry of directory dir whose name equals name without regard to case; failing that, one
+// whose name without its version suffix does (the highest version, as the disc presents it). None
+// when there is no such entry or the directory can't be read.
 std::optional<std::string> FindEntryIgnoringCase(const std::string& dir, std::string_view name)
 {
     DIR* d = opendir(dir.empty() ? "." : dir.c_str());
     if (d == nullptr)
         return std::nullopt;
     std::optional<std::string> best;
+    std::optional<std::string> bestVersioned;
+    unsigned long bestVersion = 0;
     while (const dirent* entry = readdir(d)) {
         const std::string_view candidate(entry->d_name);
         if (candidate == "." || candidate == "..")
             continue;
-        if (EqualIgnoringAsciiCase(candidate, name) && (!best || candidate < *best))
-            best = std::string(candidate);
+        if (EqualIgnoringAsciiCase(candidate, name)) {
+            if (!best || candidate < *best)
+                best = std::string(candidate);
+        } else if (const auto versioned = SplitVersion(candidate);
+                   versioned && EqualIgnoringAsciiCase(versioned->name, name)) {
+            if (!bestVersioned || versioned->version > bestVersion ||
+                (versioned->version == bestVersion && candidate < *bestVersioned)) {
+                bestVersioned = std::string(candidate);
+                bestVersion = versioned->version;
+            }
+        }
     }
     closedir(d);
-    return best;
+    return best ? best : bestVersioned;
 }
 
 } // namespace

@@ -14,6 +14,9 @@ namespace toolkit::system {
 // - each component that does not exist under its exact name is matched without regard to (ASCII)
 //   case against the entries of the directory built so far, as the platform's file system did;
 //   among several such matches the one that sorts first byte-wise is taken, so the choice is stable;
+// - failing that, a name with a version suffix matches the name without it ("LIST.TXT;1" and
+//   "README.;1" as an ISO 9660 disc mounted without name mapping shows "list.txt" and "readme"),
+//   the highest version first, as the disc's own file system would present them;
 // - a component that matches nothing is kept as written, and so is everything after it;
 // - "." and ".." are kept as they are; a trailing separator is kept.
 // Relative paths stay relative and are looked up from the current directory.

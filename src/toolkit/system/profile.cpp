@@ -5,8 +5,8 @@
 #include "toolkit/base/ascii_case.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "toolkit/system/path.h"
+#include "toolkit/system/regular_file.h"
 
 namespace {
 
@@ -57,27 +58,44 @@ Line Classify(std::string_view raw)
 }
 
 // Reads the file line by line (LF ends a line), holding one line at a time, and hands each to
-// `visit`, classified. Stops when visit returns false. False when the file can't be opened.
+// `visit`, classified. Stops when visit returns false, and at the read limit or the size the file
+// had when it was opened, whichever comes first: the line cut there is still handed over. False
+// when the file can't be opened.
 template <typename Visit>
 bool ScanProfile(LPCSTR fileName, Visit visit)
 {
     if (!fileName || !*fileName)
         return false;
     const std::string path = toolkit::system::ToPosixPath(fileName);
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::uint64_t size = 0;
+    std::FILE* file = toolkit::system::OpenRegularStream(path, &size);
     if (!file)
         return false;
-    char* buffer = nullptr;
-    std::size_t capacity = 0;
-    ssize_t got;
-    while ((got = getline(&buffer, &capacity, file)) >= 0) {
-        std::string_view raw(buffer, static_cast<std::size_t>(got));
-        if (!raw.empty() && raw.back() == '\n')
-            raw.remove_suffix(1);
-        if (!visit(Classify(raw)))
+    std::uint64_t left = std::min<std::uint64_t>(size, kProfileReadLimit);
+    std::string line;
+    char chunk[4096];
+    bool more = true;
+    while (more && left > 0) {
+        const std::size_t got =
+            std::fread(chunk, 1, static_cast<std::size_t>(std::min<std::uint64_t>(left, sizeof chunk)), file);
+        if (got == 0)
             break;
+        left -= got;
+        std::string_view data(chunk, got);
+        while (more && !data.empty()) {
+            const std::size_t end = data.find('\n');
+            if (end == std::string_view::npos) {
+                line.append(data);
+                break;
+            }
+            line.append(data.substr(0, end));
+            data.remove_prefix(end + 1);
+            more = visit(Classify(line));
+            line.clear();
+        }
     }
-    std::free(buffer);
+    if (more && !line.empty())
+        visit(Classify(line));
     std::fclose(file);
     return true;
 }

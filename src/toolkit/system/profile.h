@@ -6,6 +6,11 @@
 
 #include "toolkit/base/win_types.h"
 
+// A profile is a small text file: only its first 64 MiB are read (and no more than its size when it
+// was opened), so a huge or endless file neither stalls nor fills the reader. Only a regular file
+// is read; a FIFO, a socket or a device counts as a missing file.
+inline constexpr unsigned long kProfileReadLimit = 64ul << 20;
+
 // Copies the value of `key` in `section` of `fileName` into buffer, or `defaultValue` (trailing
 // blanks removed; null means "") when the file, the section or the key is missing. Section and key
 // names are matched without regard to (ASCII) case; blanks around names and values are dropped, and
@@ -13,6 +18,7 @@
 // one counts. Lines end in LF or CR LF. The text is cut to size - 1 characters and always ends in a
 // zero byte; the result is the number of characters copied, the zero not counted.
 // The file name may use backslashes; relative names are found from the current directory.
+// A line longer than the read limit is not held whole: reading ends there.
 // With a null key, buffer receives the key names of the section instead, each ending in a zero byte
 // and the list in a second one (cut to the buffer the same way).
 DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,

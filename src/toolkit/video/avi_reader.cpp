@@ -2,11 +2,11 @@
 // the end of the file (a cut-short file plays as far as it goes).
 #include "toolkit/video/avi_reader.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include "toolkit/system/regular_file.h"
 
 namespace toolkit::video {
 
@@ -107,18 +107,16 @@ AviReader::~AviReader()
 std::unique_ptr<AviReader> AviReader::Open(const std::string& path, std::string& error)
 {
     std::unique_ptr<AviReader> reader(new AviReader);
-    // "e": the descriptor is not inherited by programs the menu starts.
-    reader->m_File = std::fopen(path.c_str(), "rbe");
+    // Only a regular file, opened so that the open cannot block; read no further than its size then.
+    errno = 0;
+    reader->m_File = system::OpenRegularStream(path, &reader->m_FileSize);
     if (!reader->m_File) {
-        error = "cannot open '" + path + "': " + std::strerror(errno);
+        const system::FileKind kind = system::LastOpenKind();
+        error = "cannot open '" + path + "': " +
+                (kind == system::FileKind::CannotOpen ? std::string(std::strerror(errno))
+                                                      : std::string(system::FileKindName(kind)) + ", not a file");
         return nullptr;
     }
-    struct stat info {};
-    if (fstat(fileno(reader->m_File), &info) != 0 || !S_ISREG(info.st_mode)) {
-        error = "cannot open '" + path + "': not a file";
-        return nullptr;
-    }
-    reader->m_FileSize = static_cast<std::uint64_t>(info.st_size);
     std::string why;
     if (!reader->ReadHeaders(why)) {
         error = "cannot read '" + path + "': " + (reader->m_ReadError.empty() ? why : reader->m_ReadError);

@@ -1,6 +1,8 @@
 // The end signals through a self-pipe: the handler only writes one byte (all a handler may safely
 // do), and a watcher thread that reads the pipe turns each byte into WM_CLOSE for every top-level
-// window. Handlers, unlike blocked signals, are reset in programs the menu starts.
+// window. Handlers, unlike blocked signals, are reset in programs the menu starts. A third thread
+// keeps the deadline: it needs no lock the main thread may hold, so a stuck main thread cannot stop
+// it from ending the program.
 #include "toolkit/window/end_signals.h"
 
 #include <fcntl.h>
@@ -8,8 +10,13 @@
 
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "toolkit/window/window_api.h"
@@ -21,6 +28,68 @@ namespace {
 
 int g_WritePipe = -1;
 std::atomic<bool> g_EndSignalCame{false};
+std::atomic<bool> g_ClosingBegan{false};
+
+// The deadline of the latest signal, kept by the reaper thread. Never destroyed: the reaper waits
+// on it for as long as the process lives, and destroying a condition variable that a thread waits
+// on would hang the program's exit.
+struct Deadline {
+    std::mutex mutex;
+    std::condition_variable set;
+    std::optional<std::chrono::steady_clock::time_point> at;
+    int signal = 0;
+};
+Deadline& TheDeadline()
+{
+    static auto* deadline = new Deadline;
+    return *deadline;
+}
+
+[[noreturn]] void EndBySignal(int signal)
+{
+    char line[160];
+    const int length =
+        std::snprintf(line, sizeof line, "%s: the windows did not begin to close within %lld ms of %s; ending now\n",
+                      program_invocation_short_name, static_cast<long long>(kEndGrace.count()), strsignal(signal));
+    // Straight to the descriptor: the main thread may hold stdio's lock.
+    if (length > 0) [[maybe_unused]]
+        const ssize_t written = write(STDERR_FILENO, line, static_cast<std::size_t>(length));
+    // The signal's own default action, so the parent sees what ended the program.
+    std::signal(signal, SIG_DFL);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+    raise(signal);
+    _exit(128 + signal);
+}
+
+void Reap()
+{
+    Deadline& d = TheDeadline();
+    std::unique_lock lock(d.mutex);
+    for (;;) {
+        d.set.wait(lock, [&] { return d.at.has_value(); });
+        const auto deadline = *d.at;
+        if (d.set.wait_until(lock, deadline, [&] { return d.at != deadline; }))
+            continue; // a later signal set a new deadline
+        d.at.reset();
+        if (!g_ClosingBegan.load())
+            EndBySignal(d.signal);
+    }
+}
+
+void ArmDeadline(int signal)
+{
+    g_ClosingBegan.store(false);
+    Deadline& d = TheDeadline();
+    {
+        std::lock_guard lock(d.mutex);
+        d.at = std::chrono::steady_clock::now() + kEndGrace;
+        d.signal = signal;
+    }
+    d.set.notify_all();
+}
 
 void OnEndSignal(int signal)
 {
@@ -42,9 +111,10 @@ void Watch(int readPipe)
     for (;;) {
         char byte;
         const ssize_t got = read(readPipe, &byte, 1);
-        if (got == 1)
+        if (got == 1) {
+            ArmDeadline(static_cast<unsigned char>(byte));
             CloseTopLevelWindows();
-        else if (got < 0 && errno == EINTR)
+        } else if (got < 0 && errno == EINTR)
             continue;
         else
             return;
@@ -59,6 +129,7 @@ bool Install()
     // The handler never waits: a byte that finds the pipe full is not needed.
     fcntl(fds[1], F_SETFL, fcntl(fds[1], F_GETFL) | O_NONBLOCK);
     g_WritePipe = fds[1];
+    std::thread(Reap).detach();
     std::thread(Watch, fds[0]).detach();
     struct sigaction action = {};
     action.sa_handler = OnEndSignal;
@@ -78,5 +149,7 @@ void WatchEndSignals()
 }
 
 bool EndSignalCame() { return g_EndSignalCame.load(); }
+
+void NoteTopLevelClosing() { g_ClosingBegan.store(true); }
 
 } // namespace toolkit::window

@@ -1,6 +1,7 @@
 // The window tree: window classes, creating and destroying windows, their longs and titles, and
 // finding a top-level window by its title.
 #include "toolkit/system/diag.h"
+#include "toolkit/window/end_signals.h"
 #include "toolkit/window/window_api.h"
 #include "toolkit/window/window_internal.h"
 #include "toolkit/window/touch_input.h"
@@ -86,6 +87,8 @@ BOOL DestroyWindow(HWND hwnd)
         return FALSE;
     State& s = S();
     hwnd->destroying = true;
+    if (!hwnd->parent)
+        NoteTopLevelClosing();
 
     if (s.focus && IsWithin(s.focus, hwnd))
         SendFocusChange(nullptr);

@@ -70,6 +70,36 @@ TEST_F(PathConversion, RelativeAndRootPathsFollowThePlatformsRules)
         EXPECT_EQ(ToPosixPath(c.input), c.expected) << "input: " << c.input;
 }
 
+// An ISO 9660 disc mounted without name mapping: upper-case 8.3 names with a version suffix, folders
+// without one. Each name is found as the disc's own file system would present it.
+TEST(PathConversionOnDisc, NamesWithAVersionSuffixMatchTheNameWithoutIt)
+{
+    ScratchDir disc;
+    WriteFile(disc / "WH_DATA/LIST.TXT;1", "x");
+    WriteFile(disc / "WH_DATA/INTRO.BMP;1", "x");
+    WriteFile(disc / "WH_DATA/MUSIC.WAV;1", "x");
+    WriteFile(disc / "WH_DATA/MUSIC.WAV;2", "x");
+    WriteFile(disc / "WH_DATA/README.;1", "x");
+    WriteFile(disc / "WH_DATA/ANIM.AVI", "x");
+    WriteFile(disc / "WH_DATA/anim.avi;1", "x");
+    WriteFile(disc / "WH_DATA/NOTES.TXT;X", "x");
+    WriteFile(disc / "WH_DATA/SUB;1/FILE.TXT", "x");
+    CurrentDirectory here(disc.Path());
+    const PathCase cases[] = {
+        {"WH_Data\\list.txt", "WH_DATA/LIST.TXT;1"},
+        {"WH_Data\\intro.bmp", "WH_DATA/INTRO.BMP;1"},
+        {"WH_Data\\music.wav", "WH_DATA/MUSIC.WAV;2"}, // the highest version, as the disc shows it
+        {"WH_Data\\readme", "WH_DATA/README.;1"},      // no extension: the dot before the suffix goes
+        {"WH_Data\\anim.avi", "WH_DATA/ANIM.AVI"},     // a name without suffix comes first
+        {"WH_Data\\list.txt;1", "WH_DATA/LIST.TXT;1"}, // the full name still matches
+        {"WH_Data\\notes.txt", "WH_DATA/notes.txt"},   // ";X" is no version
+        {"WH_Data\\list", "WH_DATA/list"},             // the suffix stands for nothing else
+        {"WH_Data\\sub\\file.txt", "WH_DATA/SUB;1/FILE.TXT"},
+    };
+    for (const PathCase& c : cases)
+        EXPECT_EQ(ToPosixPath(c.input), c.expected) << "input: " << c.input;
+}
+
 TEST_F(PathConversion, LeadingBackslashOrDriveMeansTheRoot)
 {
     // Looked up from elsewhere: an absolute path doesn't depend on the current directory.

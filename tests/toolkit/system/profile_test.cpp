@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -197,17 +198,29 @@ TEST(ProfileValues, SeveralKeysInOnePassReadAsEachKeyAlone)
     EXPECT_EQ(missingFile[0].value, "Moonweir");
 }
 
+// The bytes this process has read from files so far (the kernel's count in /proc/self/io).
+long long BytesReadSoFar()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:")
+            return value;
+    return -1;
+}
+
 TEST(ProfileValues, ReadingStopsOnceTheAnswerIsKnown)
 {
-    // The file is a pipe whose writer stays open until the reader has answered: a reader that went on
-    // to the end of the file would wait for the writer, and answer only after the writer gave up.
+    // The answer is in the file's first lines, then come 3 MB of comment: a reader that went on to
+    // the end of the file would read them all. (The kernel counts what the process reads.)
     fixtures::ScratchDir dir;
-    const std::string path = dir / "list.pipe";
-    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    const std::string path = dir / "list.txt";
+    const std::string tail = "; " + std::string(3u << 20, 'x') + "\n";
     struct Read {
         std::function<std::string()> read;
         const char* what;
-        const char* content; // what the pipe holds before the reader answers
+        const char* content; // what the file holds before the long tail
     };
     const Read reads[] = {
         {[&] {
@@ -230,24 +243,16 @@ TEST(ProfileValues, ReadingStopsOnceTheAnswerIsKnown)
          "the section ended", "[Wrenhollow]\nTitleColorR=9\nTitle=Piped\n[Next]\n"},
     };
     const std::string expected[] = {"Piped", "9Piped", "Pipedm"};
+    ASSERT_GE(BytesReadSoFar(), 0) << "no /proc/self/io";
     for (std::size_t i = 0; i < std::size(reads); ++i) {
-        std::atomic<bool> answered = false;
-        std::atomic<bool> answeredWhileOpen = false;
-        std::thread writer([&] {
-            std::FILE* pipe = std::fopen(path.c_str(), "w");
-            if (!pipe)
-                return;
-            std::fputs(reads[i].content, pipe);
-            std::fflush(pipe);
-            for (int waited = 0; waited < 500 && !answered; ++waited)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            answeredWhileOpen = answered.load();
-            std::fclose(pipe);
-        });
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out << reads[i].content << tail;
+        }
+        const long long before = BytesReadSoFar();
         const std::string value = reads[i].read();
-        answered = true;
-        writer.join();
+        const long long read = BytesReadSoFar() - before;
         EXPECT_EQ(value, expected[i]) << reads[i].what;
-        EXPECT_TRUE(answeredWhileOpen) << reads[i].what;
+        EXPECT_LT(read, 1 << 20) << reads[i].what << ": read on past the answer";
     }
 }

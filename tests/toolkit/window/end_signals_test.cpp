@@ -1,8 +1,10 @@
 // The end signals: SIGTERM, SIGINT and SIGHUP close every top-level window through WM_CLOSE, and
-// wake a message loop that waits with nothing else to do.
+// wake a message loop that waits with nothing else to do; when the main thread is busy and no window
+// begins to close, the program ends itself by the signal after the grace period.
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -76,6 +78,60 @@ TEST_F(EndSignalsTest, EachSignalClosesEveryTopLevelWindowFromAWaitingLoop)
         EXPECT_FALSE(::IsWindow(secondHandle));
         EXPECT_TRUE(toolkit::window::EndSignalCame());
     }
+}
+
+// A main thread kept busy on purpose (the fault: a loop that never returns to the message loop, as
+// a read that never ends would): each signal still ends the process, by that signal, after the grace
+// period and with a trace line naming it. The child of the death test holds the window and spins.
+class EndSignalsDeathTest : public EndSignalsTest {};
+
+TEST_F(EndSignalsDeathTest, ASignalEndsABusyProgramAfterTheGracePeriod)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        const auto start = Clock::now();
+        EXPECT_EXIT(
+            {
+                toolkit::platform::UseDisplay(&m_Display);
+                toolkit::window::WatchEndSignals();
+                MakeFrame("busy");
+                toolkit::window::PumpPendingMessages();
+                kill(getpid(), signal);
+                const auto spinStart = Clock::now();
+                volatile unsigned long spins = 0;
+                while (Clock::now() - spinStart < std::chrono::seconds(30)) // never dispatches the close
+                    spins = spins + 1;
+                std::_Exit(0); // the grace period did not end it: the test fails on status 0
+            },
+            ::testing::KilledBySignal(signal), "did not begin to close within 2000 ms");
+        const auto took = Clock::now() - start;
+        EXPECT_GE(took, toolkit::window::kEndGrace);
+        EXPECT_LT(took, std::chrono::seconds(15));
+    }
+}
+
+// A signal the windows answer by closing is not cut short: the loop may take its time afterwards.
+TEST_F(EndSignalsDeathTest, AProgramThatBeganClosingIsLeftToFinish)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            toolkit::platform::UseDisplay(&m_Display);
+            toolkit::window::WatchEndSignals();
+            CFrameWnd* frame = MakeFrame("closing");
+            HWND handle = frame->m_hWnd;
+            toolkit::window::PumpPendingMessages();
+            kill(getpid(), SIGTERM);
+            const auto deadline = Clock::now() + std::chrono::seconds(10);
+            while (::IsWindow(handle) && Clock::now() < deadline)
+                toolkit::window::PumpPendingMessages();
+            // Slow work after the close began, longer than the grace period: not ended by it.
+            const auto slowUntil = Clock::now() + toolkit::window::kEndGrace + std::chrono::milliseconds(500);
+            while (Clock::now() < slowUntil) {}
+            std::_Exit(::IsWindow(handle) ? 3 : 7);
+        },
+        ::testing::ExitedWithCode(7), "");
 }
 
 } // namespace
