@@ -81,7 +81,7 @@ void BM_GlideTick(benchmark::State& state)
         frame->UpdateWindow();
         frame->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
         toolkit::window::PumpMessagesFor(300);
-        if (!content.Ok() || frame->GetScreen() != 3) {
+        if (!content.Ok() || frame->GetScreen() != tScreen::Menu) {
             state.SkipWithError("the menu did not come up");
         } else {
             const int presentsBefore = fake.PresentCount();

@@ -115,7 +115,7 @@ public:
         DropQuit();
     }
     CMainFrame* Frame() const { return m_Frame; }
-    bool Ok() const { return m_Frame->GetScreen() == 3; }
+    bool Ok() const { return m_Frame->GetScreen() == tScreen::Menu; }
     void PushKey(UINT virtualKey) const { toolkit::window::PushKey(m_Frame->m_hWnd, virtualKey, true); }
 
 private:
@@ -142,7 +142,7 @@ void BM_StartToFirstPaint(benchmark::State& state)
         frame->ShowWindow(SW_SHOW);
         frame->UpdateWindow();
         state.PauseTiming();
-        if (frame->GetScreen() != (video ? 1 : 2))
+        if (frame->GetScreen() != (video ? tScreen::IntroVideo : tScreen::IntroPicture))
             state.SkipWithError("the window came up on another screen");
         frame->DestroyWindow();
         DropQuit();

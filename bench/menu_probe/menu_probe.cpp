@@ -63,7 +63,7 @@ int main(int argc, char** argv)
     toolkit::window::PushMouse(hwnd, toolkit::platform::EventKind::ButtonDown, CPoint(5, 5));
     toolkit::window::PushMouse(hwnd, toolkit::platform::EventKind::ButtonUp, CPoint(5, 5));
     toolkit::window::PumpPendingMessages();
-    const bool reached = frame->GetScreen() == kMenuScreen;
+    const bool reached = frame->GetScreen() == tScreen::Menu;
     const double cpuMs = CpuMs() - cpu;
     const double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count();
     const double peak = fixtures::StatusMegabytes("VmHWM");

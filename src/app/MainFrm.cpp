@@ -44,7 +44,7 @@ CMainFrame::CMainFrame()
     m_TitleColor = RGB(0, 0, 255);
     m_Music.reset();
     m_IntroSound.reset();
-    m_Screen = kNoScreen;
+    m_Screen = tScreen::None;
     // Without its window the program cannot run: nothing is played and the day's video is not
     // marked as seen. The application reports it and ends.
     if (!created)
@@ -55,7 +55,7 @@ CMainFrame::CMainFrame()
     m_Palette.BuildFrom(&m_Background);
 
     // The intro video plays once per calendar day; an unreadable date counts as none.
-    int first;
+    tScreen first;
     {
         tRegistry key;
         key.SetMainKeyName(kIntroKeyName);
@@ -66,7 +66,7 @@ CMainFrame::CMainFrame()
         const CTime now = CTime::GetCurrentTime();
         const bool today = haveDay && haveMonth && haveYear && day == static_cast<DWORD>(now.GetDay()) &&
                            month == static_cast<DWORD>(now.GetMonth()) && year == static_cast<DWORD>(now.GetYear());
-        first = today ? kIntroPictureScreen : kIntroVideoScreen;
+        first = today ? tScreen::IntroPicture : tScreen::IntroVideo;
     }
     SetScreen(first);
 }
@@ -99,11 +99,11 @@ CPoint CMainFrame::GetAreaOrigin()
     return CPoint((GetSystemMetrics(SM_CXSCREEN) - kAreaWidth) / 2, (GetSystemMetrics(SM_CYSCREEN) - kAreaHeight) / 2);
 }
 
-void CMainFrame::SetScreen(int screen)
+void CMainFrame::SetScreen(tScreen screen)
 {
     LeaveScreen(m_Screen);
     switch (screen) {
-    case kIntroVideoScreen: {
+    case tScreen::IntroVideo: {
         {
             // The date is stored when the video starts, not when it ends.
             tRegistry key;
@@ -126,12 +126,12 @@ void CMainFrame::SetScreen(int screen)
         m_Video.Play();
         break;
     }
-    case kIntroPictureScreen:
+    case tScreen::IntroPicture:
         m_Background.Load(kIntroPicture);
         m_Palette.UpdateFrom(&m_Background);
-        m_SoundDue = kIntroPictureScreen; // intro.wav, once the picture is on view
+        m_SoundDue = tScreen::IntroPicture; // intro.wav, once the picture is on view
         break;
-    case kMenuScreen: SetUpMenu(); break;
+    case tScreen::Menu: SetUpMenu(); break;
     default: break;
     }
     m_Screen = screen;
@@ -158,6 +158,7 @@ void CMainFrame::SetUpMenu()
         CClientDC dc(this);
         CRect listRect = kListRect;
         m_NameList.Setup(&dc, &listRect, &m_Background, &m_Palette, kRowHeight);
+        m_NameList.SetButtonHost(this);
         // A list that cannot be read is empty; the menu comes up all the same.
         m_NameList.Load(kListFile);
         CRect paneRect = kInfoPaneRect;
@@ -166,7 +167,7 @@ void CMainFrame::SetUpMenu()
     }
     ReadTitleSettings();
     SetTimer(kScrollTimerId, kScrollTimerPeriod, nullptr);
-    m_SoundDue = kMenuScreen;
+    m_SoundDue = tScreen::Menu;
 }
 
 void CMainFrame::ReadTitleSettings()
@@ -177,18 +178,18 @@ void CMainFrame::ReadTitleSettings()
     m_TitleColor = settings.color;
 }
 
-void CMainFrame::LeaveScreen(int screen)
+void CMainFrame::LeaveScreen(tScreen screen)
 {
-    m_SoundDue = kNoScreen;
+    m_SoundDue = tScreen::None;
     switch (screen) {
-    case kIntroVideoScreen: m_Video.DestroyWindow(); break;
-    case kIntroPictureScreen:
+    case tScreen::IntroVideo: m_Video.DestroyWindow(); break;
+    case tScreen::IntroPicture:
         if (m_IntroSound) {
             m_IntroSound->Stop();
             m_IntroSound.reset();
         }
         break;
-    case kMenuScreen:
+    case tScreen::Menu:
         StopMusic();
         KillTimer(kScrollTimerId);
         break;
@@ -210,22 +211,22 @@ LRESULT CMainFrame::OnNotifyMode(WPARAM wParam, LPARAM lParam)
 {
     // Only the video screen listens: a control that could not be made reports its stop without a
     // window, and a late notice must never lead back from the menu.
-    if (m_Screen == kIntroVideoScreen && reinterpret_cast<HWND>(wParam) == m_Video.m_hWnd && lParam == MCI_MODE_STOP)
-        SetScreen(kIntroPictureScreen);
+    if (m_Screen == tScreen::IntroVideo && reinterpret_cast<HWND>(wParam) == m_Video.m_hWnd && lParam == MCI_MODE_STOP)
+        SetScreen(tScreen::IntroPicture);
     return 0;
 }
 
 LRESULT CMainFrame::OnStartScreenSound(WPARAM wParam, LPARAM)
 {
     // Paints before the notice is taken post it again; a notice of a screen already left is stale.
-    if (static_cast<int>(wParam) != m_SoundDue || m_SoundDue != m_Screen)
+    if (static_cast<tScreen>(wParam) != m_SoundDue || m_SoundDue != m_Screen)
         return 0;
-    m_SoundDue = kNoScreen;
-    if (m_Screen == kIntroPictureScreen) {
+    m_SoundDue = tScreen::None;
+    if (m_Screen == tScreen::IntroPicture) {
         m_IntroSound = std::make_unique<tWavePlayer>();
         m_IntroSound->Load(kIntroSound);
         m_IntroSound->Play();
-    } else if (m_Screen == kMenuScreen)
+    } else if (m_Screen == tScreen::Menu)
         StartMusic();
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "app/MainLayout.h"
 #include "app/MciWnd.h"
 #include "image/tDib.h"
 #include "image/tDibPal.h"
@@ -15,18 +16,8 @@
 #include "toolkit/window/afxwin.h"
 #include "widgets/tImageButton.h"
 
-inline constexpr int kAreaWidth = 640;
-inline constexpr int kAreaHeight = 480;
-// The info pane, in area coordinates: its picture is drawn stretched to this rectangle.
-inline const CRect kInfoPaneRect(40, 372, 539, 452);
-// The main menu's timer: one glide step of the list per tick.
-inline constexpr UINT_PTR kScrollTimerId = 101;
-inline constexpr UINT kScrollTimerPeriod = 20;
 // The screens, in the order the user meets them; the window is on none before the first.
-inline constexpr int kNoScreen = 0;
-inline constexpr int kIntroVideoScreen = 1;
-inline constexpr int kIntroPictureScreen = 2;
-inline constexpr int kMenuScreen = 3;
+enum class tScreen { None = 0, IntroVideo = 1, IntroPicture = 2, Menu = 3 };
 // Posted by the first paint of a screen with a sound (wParam: the screen): the sound starts once the
 // screen is on view, as opening the sound device can take tens of milliseconds (a sound server is
 // asked) that the picture does not wait for.
@@ -40,10 +31,10 @@ public:
     BOOL DestroyWindow() override;
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
 
-    // The screens: kIntroVideoScreen, kIntroPictureScreen, kMenuScreen (kNoScreen before the first).
-    void SetScreen(int screen);
-    void LeaveScreen(int screen);
-    int GetScreen() const { return m_Screen; }
+    // The screen on view (tScreen::None before the first).
+    void SetScreen(tScreen screen);
+    void LeaveScreen(tScreen screen);
+    tScreen GetScreen() const { return m_Screen; }
     void StartMusic();
     void StopMusic();
 
@@ -84,9 +75,9 @@ private:
     tDib m_Background;
     tDibPal m_Palette;
     tNameList m_NameList;
-    int m_Screen = kNoScreen;
-    // The screen whose sound starts after its first paint (kNoScreen: none waits).
-    int m_SoundDue = kNoScreen;
+    tScreen m_Screen = tScreen::None;
+    // The screen whose sound starts after its first paint (tScreen::None: none waits).
+    tScreen m_SoundDue = tScreen::None;
     tImageButton m_QuitButton;
     tImageButton m_InstallButton;
     tImageButton m_RunButton;

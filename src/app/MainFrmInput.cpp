@@ -13,14 +13,12 @@ void CMainFrame::PrepareButtonDC(CDC& dc)
 
 void CMainFrame::OnLButtonDown(UINT flags, CPoint point)
 {
-    if (GetScreen() == kMenuScreen) {
+    if (GetScreen() == tScreen::Menu) {
         CClientDC dc(this);
         PrepareButtonDC(dc);
         CPoint p = point - GetAreaOrigin();
-        for (tImageButton* button : {&m_QuitButton, &m_InstallButton, &m_RunButton}) {
-            button->SetDC(&dc);
-            button->OnLButtonDown(p);
-        }
+        for (tImageButton* button : {&m_QuitButton, &m_InstallButton, &m_RunButton})
+            button->OnLButtonDown(&dc, p);
         m_NameList.OnLButtonDown(&p);
     }
     CFrameWnd::OnLButtonDown(flags, point);
@@ -32,17 +30,14 @@ void CMainFrame::OnLButtonUp(UINT flags, CPoint point)
     PrepareButtonDC(dc);
     CPoint p = point - GetAreaOrigin();
     // The release that ends the intro picture goes on to the menu it opens.
-    if (GetScreen() == kIntroPictureScreen)
-        SetScreen(kMenuScreen);
-    if (GetScreen() == kMenuScreen) {
-        m_QuitButton.SetDC(&dc);
-        if (m_QuitButton.OnLButtonUp(p))
+    if (GetScreen() == tScreen::IntroPicture)
+        SetScreen(tScreen::Menu);
+    if (GetScreen() == tScreen::Menu) {
+        if (m_QuitButton.OnLButtonUp(&dc, p))
             PostMessage(WM_CLOSE);
-        m_InstallButton.SetDC(&dc);
-        if (m_InstallButton.OnLButtonUp(p))
+        if (m_InstallButton.OnLButtonUp(&dc, p))
             RunSelection();
-        m_RunButton.SetDC(&dc);
-        if (m_RunButton.OnLButtonUp(p))
+        if (m_RunButton.OnLButtonUp(&dc, p))
             RunSelection();
         m_NameList.OnLButtonUp(&p);
     }
@@ -53,19 +48,17 @@ void CMainFrame::OnMouseMove(UINT flags, CPoint point)
 {
     CClientDC dc(this);
     PrepareButtonDC(dc);
-    if (GetScreen() == kMenuScreen) {
+    if (GetScreen() == tScreen::Menu) {
         const CPoint p = point - GetAreaOrigin();
-        for (tImageButton* button : {&m_QuitButton, &m_InstallButton, &m_RunButton}) {
-            button->SetDC(&dc);
-            button->OnMouseMove(p);
-        }
+        for (tImageButton* button : {&m_QuitButton, &m_InstallButton, &m_RunButton})
+            button->OnMouseMove(&dc, p);
     }
     CFrameWnd::OnMouseMove(flags, point);
 }
 
 void CMainFrame::OnKeyDown(UINT key, UINT repeat, UINT flags)
 {
-    if (GetScreen() == kMenuScreen) {
+    if (GetScreen() == tScreen::Menu) {
         if (key == VK_RETURN)
             RunSelection();
         else if (key == VK_ESCAPE)
@@ -78,7 +71,7 @@ void CMainFrame::OnKeyDown(UINT key, UINT repeat, UINT flags)
 void CMainFrame::OnTimer(UINT_PTR id)
 {
     // At rest the tick draws nothing and makes no DC.
-    if (GetScreen() == kMenuScreen && m_NameList.IsGliding()) {
+    if (GetScreen() == tScreen::Menu && m_NameList.TickHasWork()) {
         CClientDC dc(this);
         dc.SetViewportOrg(GetAreaOrigin());
         m_NameList.OnTimer(&dc);
@@ -127,8 +120,6 @@ void CMainFrame::ShowActionButton(char kind)
     dc.SetViewportOrg(GetAreaOrigin());
     dc.SelectPalette(&m_Palette, FALSE);
     dc.RealizePalette();
-    m_InstallButton.SetDC(&dc);
-    m_InstallButton.DrawState();
-    m_RunButton.SetDC(&dc);
-    m_RunButton.DrawState();
+    m_InstallButton.DrawState(&dc);
+    m_RunButton.DrawState(&dc);
 }

@@ -27,18 +27,15 @@ void CMainFrame::OnPaint()
     dc.SelectPalette(&m_Palette, FALSE);
     dc.RealizePalette();
     dc.SetViewportOrg(GetAreaOrigin());
-    if (m_SoundDue != kNoScreen)
+    if (m_SoundDue != tScreen::None)
         PostMessage(kStartScreenSoundMessage, static_cast<WPARAM>(m_SoundDue), 0);
-    if (GetScreen() != kMenuScreen)
+    if (GetScreen() != tScreen::Menu)
         return; // the erase drew the picture; the video window paints itself
     DrawTitle(&dc);
-    for (tImageButton* button : {&m_QuitButton, &m_InstallButton, &m_RunButton}) {
-        button->SetDC(&dc);
-        button->DrawState();
-    }
+    for (tImageButton* button : {&m_QuitButton, &m_InstallButton, &m_RunButton})
+        button->DrawState(&dc);
     m_NameList.Paint(&dc, -1);
-    m_NameList.m_InfoPane.SetDC(&dc);
-    m_NameList.m_InfoPane.Redraw();
+    m_NameList.m_InfoPane.Redraw(&dc);
 }
 
 void CMainFrame::DrawTitle(CDC* dc)
@@ -80,13 +77,13 @@ void CMainFrame::OnPaletteChanged(CWnd* focusWnd)
 void CMainFrame::OnSetFocus(CWnd* oldWnd)
 {
     CFrameWnd::OnSetFocus(oldWnd);
-    if (GetScreen() == kMenuScreen)
+    if (GetScreen() == tScreen::Menu)
         StartMusic();
 }
 
 void CMainFrame::OnKillFocus(CWnd* newWnd)
 {
     CFrameWnd::OnKillFocus(newWnd);
-    if (GetScreen() == kMenuScreen)
+    if (GetScreen() == tScreen::Menu)
         StopMusic();
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/MainFrm.h"
+#include "app/VestibuleCommandLine.h"
 #include "app/check/tContentCheck.h"
 #include "toolkit/system/process.h"
 
@@ -25,12 +26,20 @@ BOOL CVestibuleApp::InitInstance()
     return TRUE;
 }
 
-CSize CVestibuleApp::GetScaledAreaSize() const { return CSize(kAreaWidth, kAreaHeight); }
-
-int CVestibuleApp::CheckContent(bool json)
+std::unique_ptr<CCommandLineInfo> CVestibuleApp::CreateCommandLineInfo() const
 {
+    return std::make_unique<CVestibuleCommandLineInfo>();
+}
+
+int CVestibuleApp::ProcessShellCommand(CCommandLineInfo& info)
+{
+    const auto& line = static_cast<const CVestibuleCommandLineInfo&>(info);
+    if (!line.m_Check || line.m_Help || line.m_Version)
+        return CWinApp::ProcessShellCommand(info);
+    if (!EnterFolder(info))
+        return kBadCommandLine;
     std::string report;
-    const int status = RunContentCheck(json, report);
+    const int status = RunContentCheck(line.m_Json, report);
     std::fputs(report.c_str(), stdout);
     std::fflush(stdout);
     return status;

@@ -13,10 +13,11 @@ public:
 
     BOOL InitInstance() override;
     int ExitInstance() override;
-    // The main window's 640 x 480 area: what the display enlarges on a large screen.
-    CSize GetScaledAreaSize() const override;
-    // `vestibule --check`: the content folder checked through the menu's own readers.
-    int CheckContent(bool json) override;
+    // The menu's command line (CVestibuleCommandLineInfo): the shared options and --check.
+    std::unique_ptr<CCommandLineInfo> CreateCommandLineInfo() const override;
+    // `vestibule --check`: the content folder checked through the menu's own readers; else the
+    // toolkit's way (help, version, or the menu on the screen).
+    int ProcessShellCommand(CCommandLineInfo& info) override;
 
     CString m_LaunchDir;  // folder of the program to start at exit
     CString m_LaunchFile; // program (with arguments) to start at exit; empty: nothing

@@ -164,16 +164,20 @@ BOOL tDib::CreateBlank(int width, int height)
     return TRUE;
 }
 
-BOOL tDib::ReadBmpHeaders(CFile* file, BITMAPFILEHEADER* fileHeader, BITMAPINFOHEADER* header)
+BOOL tDib::ReadBmpHeaders(CFile* file, BITMAPFILEHEADER* fileHeader, BITMAPINFOHEADER* header, tDibLoadStep* failed)
 {
     if (!file || !fileHeader || !header)
         return FALSE;
     if (file->Read(fileHeader, sizeof *fileHeader) != sizeof *fileHeader) {
         TRACE("Failed to read file header");
+        if (failed)
+            *failed = tDibLoadStep::ShortFileHeader;
         return FALSE;
     }
     if (file->Read(header, sizeof *header) != sizeof *header) {
         TRACE("Failed to read BITMAPINFOHEADER");
+        if (failed)
+            *failed = tDibLoadStep::ShortInfoHeader;
         return FALSE;
     }
     return TRUE;
@@ -181,14 +185,16 @@ BOOL tDib::ReadBmpHeaders(CFile* file, BITMAPFILEHEADER* fileHeader, BITMAPINFOH
 
 BOOL tDib::ReadBmp(CFile* file)
 {
+    m_LastLoad = {};
     if (!file)
         return FALSE;
     BITMAPFILEHEADER fileHeader;
     BITMAPINFOHEADER header;
-    if (!ReadBmpHeaders(file, &fileHeader, &header))
+    if (!ReadBmpHeaders(file, &fileHeader, &header, &m_LastLoad.step))
         return FALSE;
     if (!IsReadableHeader(header)) {
         TRACE("Failed to read BITMAPINFOHEADER");
+        m_LastLoad.step = tDibLoadStep::UnreadableHeader;
         return FALSE;
     }
 
@@ -202,16 +208,19 @@ BOOL tDib::ReadBmp(CFile* file)
     const auto length = static_cast<unsigned long long>(file->GetLength());
     if (static_cast<unsigned long long>(file->GetPosition()) + tableBytes > length) {
         TRACE("Failed to read color table");
+        m_LastLoad.step = tDibLoadStep::ShortColorTable;
         return FALSE;
     }
     if (static_cast<unsigned long long>(fileHeader.bfOffBits) + pixelSize > length) {
         TRACE("Failed to read bits");
+        m_LastLoad.step = tDibLoadStep::ShortBits;
         return FALSE;
     }
 
     BYTE* image = new (std::nothrow) BYTE[kBitsOffset + pixelSize];
     if (!image) {
         TRACE("Out of memory for DIB");
+        m_LastLoad.step = tDibLoadStep::OutOfMemory;
         return FALSE;
     }
     // The pixel area is read whole below; only header and colour table need clearing.
@@ -220,22 +229,26 @@ BOOL tDib::ReadBmp(CFile* file)
 
     if (tableBytes && file->Read(image + kHeaderSize, tableBytes) != tableBytes) {
         TRACE("Failed to read color table");
+        m_LastLoad.step = tDibLoadStep::ShortColorTable;
         delete[] image;
         return FALSE;
     }
     if (file->Seek(fileHeader.bfOffBits, CFile::begin) < 0 ||
         file->Read(image + kBitsOffset, static_cast<UINT>(pixelSize)) != pixelSize) {
         TRACE("Failed to read bits");
+        m_LastLoad.step = tDibLoadStep::ShortBits;
         delete[] image;
         return FALSE;
     }
     if (header.biBitCount != 8) {
         AfxMessageBox("Only 8 bit DIBs are supported");
+        m_LastLoad.step = tDibLoadStep::NotEightBit;
         delete[] image;
         return FALSE;
     }
     if (header.biCompression != BI_RGB) {
         AfxMessageBox("Compressed (RLE) DIBs are not supported");
+        m_LastLoad.step = tDibLoadStep::Compressed;
         delete[] image;
         return FALSE;
     }
@@ -244,17 +257,21 @@ BOOL tDib::ReadBmp(CFile* file)
     m_pImage = image;
     m_rcSrc = CRect(0, 0, GetWidth(), GetHeight());
     m_rcDst = m_rcSrc;
+    m_LastLoad.step = tDibLoadStep::Loaded;
     return TRUE;
 }
 
 BOOL tDib::Load(const char* name)
 {
+    m_LastLoad = {};
     CString path = name;
     if (path.IsEmpty()) {
         CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
                            "Image files (*.DIB, *.BMP)|*.DIB;*.BMP|All files (*.*)|*.*||", nullptr);
-        if (dialog.DoModal() != IDOK)
+        if (dialog.DoModal() != IDOK) {
+            m_LastLoad.step = tDibLoadStep::NoFileChosen;
             return FALSE;
+        }
         path = dialog.GetPathName();
     }
 
@@ -262,6 +279,7 @@ BOOL tDib::Load(const char* name)
     message.Format("Failed to open file %s\n", static_cast<const char*>(path));
     CFile file;
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) {
+        m_LastLoad.step = tDibLoadStep::CannotOpen;
         AfxMessageBox(message);
         return FALSE;
     }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include "image/tDibLoadResult.h"
 #include "toolkit/base/base.h"
 #include "toolkit/base/cobject.h"
 #include "toolkit/gdi/dib.h"
@@ -44,12 +45,16 @@ public:
     virtual BOOL ReadBmp(CFile* file);
     // The reader's first two steps: the 14-byte file header and the 40-byte info header from the
     // file's current position, taken as they stand. FALSE (with the reader's trace line) when the
-    // file is too short for them. The content checker describes a picture with the same read.
-    static BOOL ReadBmpHeaders(CFile* file, BITMAPFILEHEADER* fileHeader, BITMAPINFOHEADER* header);
+    // file is too short for them (`failed`, when given, says which). The content checker describes
+    // a picture with the same read.
+    static BOOL ReadBmpHeaders(CFile* file, BITMAPFILEHEADER* fileHeader, BITMAPINFOHEADER* header,
+                               tDibLoadStep* failed = nullptr);
     // Whether the reader can take a picture with this info header at all (biSize 40, both sides at
     // least 1, at most 256 colours, a pixel area within 2 GB).
     static BOOL IsReadableHeader(const BITMAPINFOHEADER& header);
     virtual BOOL Load(const char* name);
+    // How the last Load or ReadBmp ended.
+    const tDibLoadResult& GetLastLoad() const { return m_LastLoad; }
     virtual BOOL RemapToPalette(CPalette* palette);
     virtual void CopyRectTo(tDib* target, int xTarget, int yTarget, int width, int height, int xSource, int ySource,
                             COLORREF key);
@@ -86,6 +91,7 @@ protected:
     BYTE* m_pImage = nullptr;
     CRect m_rcSrc;
     CRect m_rcDst;
+    tDibLoadResult m_LastLoad;
 
 private:
     BITMAPINFOHEADER* Info() const { return reinterpret_cast<BITMAPINFOHEADER*>(m_pImage); }

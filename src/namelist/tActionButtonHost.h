@@ -1,5 +1,5 @@
 // What the name list asks of the main window: show the button that belongs to the selected entry.
-// The main window implements it; the list finds it through the application's main window, so this
+// The main window implements it and hands itself to the list (tNameList::SetButtonHost), so this
 // folder does not depend on the application's.
 #pragma once
 

@@ -30,6 +30,20 @@ void tInfoPane::Setup(CRect* rect, const char* bitmapFile, tDibPal* palette)
 
 void tInfoPane::SetDC(CDC* dc) { m_pDC = dc; }
 
+void tInfoPane::SetText(CDC* dc, const char* text, BOOL redraw)
+{
+    SetDC(dc);
+    SetText(text, redraw);
+    SetDC(nullptr);
+}
+
+void tInfoPane::Redraw(CDC* dc)
+{
+    SetDC(dc);
+    Redraw();
+    SetDC(nullptr);
+}
+
 void tInfoPane::SetText(const char* text, BOOL redraw)
 {
     if (!text)

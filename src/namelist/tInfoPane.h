@@ -19,6 +19,9 @@ public:
     void Setup(CRect* rect, const char* bitmapFile, tDibPal* palette);
     // The DC the drawing of the same call uses; set right before every drawing.
     void SetDC(CDC* dc);
+    // SetText and Redraw on the DC given, for this one call: the pane keeps no DC after it.
+    void SetText(CDC* dc, const char* text, BOOL redraw);
+    void Redraw(CDC* dc);
     // Replaces the text when it differs other than in the case of letters A to Z, and then redraws
     // when asked to.
     void SetText(const char* text, BOOL redraw);

@@ -41,7 +41,6 @@ tNameList::~tNameList() = default;
 
 void tNameList::Setup(CDC* dc, CRect* rect, tDib* background, tDibPal* palette, int rowHeight)
 {
-    m_pSetupDC = dc;
     // A second set-up starts from a fresh surface and font.
     m_OffscreenDC.DeleteDC();
     m_OffscreenBitmap.DeleteObject();

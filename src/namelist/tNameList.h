@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "namelist/tActionButtonHost.h"
 #include "namelist/tInfoPane.h"
 #include "toolkit/base/base.h"
 #include "toolkit/gdi/cdc.h"
@@ -44,6 +45,8 @@ public:
     // line in the error log); FALSE then.
     BOOL Load(const char* fileName);
     void SetActive(BOOL active);
+    // The window that shows the selected entry's button (the main window); none: no button follows.
+    void SetButtonHost(tActionButtonHost* host) { m_pButtonHost = host; }
     // Draws the list at `offset` (-1: at the current scroll offset) into dc, whose origin is the
     // menu frame's corner; then lets the pane and the action button follow a settled selection.
     void Paint(CDC* dc, int offset);
@@ -80,8 +83,11 @@ public:
     void OnLButtonUp(CPoint* point);
 
     int GetScrollOffset() const { return m_ScrollOffset; }
-    // True while the list glides towards its selection: a timer tick then has something to draw.
+    // True while the list glides towards its selection.
     bool IsGliding() const { return m_Active && m_ScrollOffset != m_Selected * m_RowHeight; }
+    // True when a timer tick has something to draw: the list glides, or it came to rest before its
+    // selection had rested long enough for the pane and the button, which are still to follow it.
+    bool TickHasWork();
     BOOL IsActive() const { return m_Active ? TRUE : FALSE; }
     BOOL IsCaption(int index) const;
 
@@ -112,6 +118,7 @@ private:
     void DrawEntries(int offset);
     void DrawRow(const CString& name, int y);
     void FollowSettledSelection(CDC* dc);
+    bool FollowIsDue();
 
     // Moves; each selects the index it finds, or does nothing.
     bool IsSelectable(int index) const;
@@ -126,8 +133,8 @@ private:
     void SearchLetter(char c);
 
     CDC m_OffscreenDC;
-    CDC* m_pSetupDC = nullptr;
     CBitmap m_OffscreenBitmap;
+    tActionButtonHost* m_pButtonHost = nullptr;
     tDib* m_pBackground = nullptr;
     tDibPal* m_pPalette = nullptr;
     CFont m_Font;
@@ -139,4 +146,6 @@ private:
     std::deque<Entry> m_Entries; // grows without moving what it holds
     DWORD m_SelectTime = 0;
     bool m_EverSelected = false;
+    // A selection the pane and the button have not been given yet.
+    bool m_FollowPending = false;
 };

@@ -15,6 +15,7 @@ void tNameList::Select(int index)
     m_Selected = index;
     m_SelectTime = GetTickCount();
     m_EverSelected = true;
+    m_FollowPending = true;
 }
 
 void tNameList::ScrollStep(CDC* dc)
@@ -23,8 +24,14 @@ void tNameList::ScrollStep(CDC* dc)
         return;
     const int current = m_ScrollOffset;
     const int target = m_Selected * m_RowHeight;
-    if (current == target)
+    if (current == target) {
+        // A short glide (one row up takes 11 ticks) ends before the selection has rested long
+        // enough; the pane and the button then follow at the first tick after the rest, just as
+        // they would have at a step of a longer glide.
+        if (FollowIsDue())
+            Paint(dc, -1);
         return;
+    }
     // A quarter of the remaining distance, at least one pixel.
     double step = (current < target ? target - current : current - target) / 4.0;
     if (static_cast<int>(step) == 0)
@@ -34,6 +41,10 @@ void tNameList::ScrollStep(CDC* dc)
 }
 
 void tNameList::OnTimer(CDC* dc) { ScrollStep(dc); }
+
+bool tNameList::TickHasWork() { return IsGliding() || FollowIsDue(); }
+
+bool tNameList::FollowIsDue() { return m_Active && m_FollowPending && TimeSinceSelect() > kSettleMilliseconds; }
 
 void tNameList::OnKeyDown(UINT key)
 {

@@ -106,14 +106,14 @@ void tNameList::FollowSettledSelection(CDC* dc)
 {
     if (TimeSinceSelect() <= kSettleMilliseconds)
         return;
+    m_FollowPending = false;
     char info[kInfoSize];
     GetInfo(info, kInfoSize, -1);
-    m_InfoPane.SetDC(dc);
-    m_InfoPane.SetText(info, TRUE);
+    m_InfoPane.SetText(dc, info, TRUE);
 
     char button[2];
     GetButton(button, m_Selected);
     button[0] = toolkit::UpperAscii(button[0]);
-    if (auto* host = dynamic_cast<tActionButtonHost*>(AfxGetMainWnd()))
-        host->ShowActionButton(button[0]);
+    if (m_pButtonHost)
+        m_pButtonHost->ShowActionButton(button[0]);
 }

@@ -28,7 +28,10 @@ void tRegistry::SetMainKeyName(const char* path)
 
 BOOL tRegistry::Open()
 {
-    ASSUME(m_MainKeyName[0] != 0);
+    // The log line quotes the condition as written here.
+    // clang-format off
+    ASSUME(m_MainKeyName[0]!=0);
+    // clang-format on
     Close();
     const LONG result = RegCreateKeyEx(HKEY_LOCAL_MACHINE, m_MainKeyName, 0, nullptr, REG_OPTION_NON_VOLATILE,
                                        KEY_ALL_ACCESS, nullptr, &m_hKey, nullptr);

@@ -83,7 +83,7 @@ TEST(Application, TheDeferredStartRunsOnlyAfterTheWindowHasGone)
         script << "#!/bin/sh\nif flock -n \"$1\" true; then echo gone > \"$2\"; else echo present > \"$2\"; fi\n";
     }
     fs::permissions(folder / "after.sh", fs::perms::owner_all);
-    const std::string lock = toolkit::system::TitleLockPath("Moonweir");
+    const std::string lock = toolkit::system::RunningCopyLockPath("Moonweir");
     ASSERT_FALSE(lock.empty());
 
     CVestibuleApp app;

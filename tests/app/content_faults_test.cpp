@@ -88,11 +88,13 @@ TEST_P(ContentFaults, TheMenuComesUpWithTheDefinedMessagesAndEscapeCloses)
     frame->UpdateWindow();
     frame->SetFocus();
     // A fresh registry: the first start of the day, so the intro video plays first.
-    EXPECT_EQ(frame->GetScreen(), 1);
+    EXPECT_EQ(frame->GetScreen(), tScreen::IntroVideo);
 
-    ASSERT_TRUE(PumpUntil([&] { return frame->GetScreen() == 2; })) << "the video screen never ended";
+    ASSERT_TRUE(PumpUntil([&] { return frame->GetScreen() == tScreen::IntroPicture; }))
+        << "the video screen never ended";
     PushClick(hwnd, 400, 300);
-    ASSERT_TRUE(PumpUntil([&] { return frame->GetScreen() == 3; })) << "a click did not leave the intro picture";
+    ASSERT_TRUE(PumpUntil([&] { return frame->GetScreen() == tScreen::Menu; }))
+        << "a click did not leave the intro picture";
     {
         toolkit::system::TestClock clock;
         toolkit::window::PumpMessagesFor(60); // a few glide ticks and paints on the menu
@@ -133,9 +135,9 @@ TEST(ContentFaultsBaseline, ACompleteFolderShowsNoMessage)
     HWND hwnd = frame->m_hWnd;
     frame->ShowWindow(SW_SHOW);
     frame->SetFocus();
-    ASSERT_TRUE(PumpUntil([&] { return frame->GetScreen() == 2; }));
+    ASSERT_TRUE(PumpUntil([&] { return frame->GetScreen() == tScreen::IntroPicture; }));
     PushClick(hwnd, 400, 300);
-    ASSERT_TRUE(PumpUntil([&] { return frame->GetScreen() == 3; }));
+    ASSERT_TRUE(PumpUntil([&] { return frame->GetScreen() == tScreen::Menu; }));
     PushKey(hwnd, VK_ESCAPE);
     ASSERT_TRUE(PumpUntil([&] { return !IsWindow(hwnd); }, std::chrono::milliseconds(5000)));
     for (const fixtures::DiagEvent& e : diag.Events())

@@ -228,9 +228,9 @@ TEST(ListExtremes, EachReachesTheMenuShowsWhatItShouldAndClosesOnEscape)
         const bool measured = kMemoryBounded && ResetPeakMemory();
         const double before = fixtures::StatusMegabytes("VmRSS");
         menu.Start();
-        ASSERT_EQ(menu.Screen(), kIntroPictureScreen);
+        ASSERT_EQ(menu.Screen(), tScreen::IntroPicture);
         menu.Click(CPoint(5, 5));
-        ASSERT_TRUE(menu.PumpUntil([&] { return menu.Screen() == kMenuScreen; }));
+        ASSERT_TRUE(menu.PumpUntil([&] { return menu.Screen() == tScreen::Menu; }));
         if (measured) {
             EXPECT_LE(fixtures::StatusMegabytes("VmHWM") - before, kGrowthBoundMb);
         }

@@ -127,7 +127,8 @@ TEST_F(MciWndTest, PlaysToTheEndAndMayBeDestroyedInsideTheStopNotice)
     EXPECT_EQ(m_Video.m_hWnd, nullptr);
     // OnDestroy closed the device.
     EXPECT_EQ(mciSendCommand(device, MCI_CLOSE, MCI_WAIT, 0), MCIERR_INVALID_DEVICE_ID);
-    toolkit::window::PumpMessagesFor(200);
+    // The player's thread had ended before the stop was sent: whatever else it said is queued now.
+    toolkit::window::PumpPendingMessages();
     EXPECT_EQ(m_Frame->Count(MCI_MODE_STOP), 1);
 }
 
@@ -158,7 +159,7 @@ TEST_F(MciWndTest, PressesAndKeysGoToTheParentInTheVideoWindowsCoordinates)
     toolkit::window::PushMouse(top, toolkit::platform::EventKind::ButtonDown, CPoint(kLeft + 30, kTop + 45));
     m_Video.SetFocus();
     toolkit::window::PushKey(top, VK_DOWN, true);
-    toolkit::window::PumpMessagesFor(100);
+    toolkit::window::PumpPendingMessages(); // the press and the key
 
     ASSERT_EQ(m_Frame->inputs.size(), 2u);
     EXPECT_EQ(m_Frame->inputs[0].message, static_cast<UINT>(WM_LBUTTONDOWN));
@@ -229,7 +230,7 @@ TEST_P(MciWndUnplayableTest, IsLoggedAndEndsTheVideoScreenOnce)
         video.Play();
         EXPECT_EQ(frame->Count(MCI_MODE_STOP), 0) << "the stop comes after Play has returned";
         PumpUntilStopped(*frame, std::chrono::milliseconds(3000));
-        toolkit::window::PumpMessagesFor(100);
+        toolkit::window::PumpPendingMessages(); // nothing plays: a second notice would be queued
         EXPECT_EQ(frame->Count(MCI_MODE_STOP), 1);
         EXPECT_EQ(video.m_hWnd, nullptr);
 

@@ -19,9 +19,10 @@ TEST(MenuAtRest, TicksOfASettledListAllocateNothingWhileAGlideStillDraws)
     menu.Start();
     menu.ToMenu();
     // The list glides to its selection, the pane follows a quarter of a second after it settles,
-    // and the music starts after the first paint.
+    // and the music starts after the first paint. The ticks run on the test clock: no waiting.
+    toolkit::system::TestClock clock;
     menu.PumpFor(700ms);
-    ASSERT_EQ(menu.Screen(), kMenuScreen);
+    ASSERT_EQ(menu.Screen(), tScreen::Menu);
 
     long before = AllocationCount();
     menu.PumpFor(300ms); // fifteen ticks

@@ -32,19 +32,20 @@ using screens::PushKey;
 using screens::ScreenSizeOverride;
 
 // One start of the program: the screen it starts on; it then goes to the menu and closes on Escape.
-int StartOnce()
+tScreen StartOnce()
 {
     CWinApp app;
     auto* frame = new CMainFrame;
     HWND hwnd = frame->m_hWnd;
     frame->ShowWindow(SW_SHOW);
     frame->SetFocus();
-    const int first = frame->GetScreen();
-    if (first == 1) {
-        EXPECT_TRUE(PumpUntil([&] { return frame->GetScreen() == 2; })) << "the video screen never ended";
+    const tScreen first = frame->GetScreen();
+    if (first == tScreen::IntroVideo) {
+        EXPECT_TRUE(PumpUntil([&] { return frame->GetScreen() == tScreen::IntroPicture; }))
+            << "the video screen never ended";
     }
     PushClick(hwnd, 400, 300);
-    EXPECT_TRUE(PumpUntil([&] { return frame->GetScreen() == 3; })) << "the menu did not come up";
+    EXPECT_TRUE(PumpUntil([&] { return frame->GetScreen() == tScreen::Menu; })) << "the menu did not come up";
     PushKey(hwnd, VK_ESCAPE);
     EXPECT_TRUE(PumpUntil([&] { return !IsWindow(hwnd); }, std::chrono::milliseconds(5000)));
     return first;
@@ -85,8 +86,8 @@ TEST(RegistryFaults, AHealthyRegistryPlaysTheVideoOncePerDay)
     fixtures::ScratchDir dir;
     ASSERT_TRUE(fixtures::WriteContentFolder(dir.Path()));
     InFolder inFolder(dir.Path());
-    EXPECT_EQ(StartOnce(), 1);
-    EXPECT_EQ(StartOnce(), 2);
+    EXPECT_EQ(StartOnce(), tScreen::IntroVideo);
+    EXPECT_EQ(StartOnce(), tScreen::IntroPicture);
 }
 
 struct BadPlace {
@@ -128,8 +129,8 @@ TEST(RegistryFaults, AnUnusableRegistryPlaysTheVideoOnEveryStartAndIsLeftAlone)
         const bool exists = std::filesystem::exists(registry);
         const std::string before = exists ? Bytes(registry) : "";
         InFolder inFolder(dir.Path(), registry);
-        EXPECT_EQ(StartOnce(), 1);
-        EXPECT_EQ(StartOnce(), 1);
+        EXPECT_EQ(StartOnce(), tScreen::IntroVideo);
+        EXPECT_EQ(StartOnce(), tScreen::IntroVideo);
         EXPECT_EQ(std::filesystem::exists(registry), exists);
         if (exists) {
             EXPECT_EQ(Bytes(registry), before) << "the program changed the file";
@@ -155,8 +156,8 @@ TEST(RegistryFaults, WithNoRoomToWriteTheVideoPlaysOnEveryStartAndTheFileIsUncha
     const std::string before = Bytes(registry);
     {
         NoRoomToWrite full;
-        EXPECT_EQ(StartOnce(), 1);
-        EXPECT_EQ(StartOnce(), 1);
+        EXPECT_EQ(StartOnce(), tScreen::IntroVideo);
+        EXPECT_EQ(StartOnce(), tScreen::IntroVideo);
     }
     EXPECT_EQ(Bytes(registry), before);
     tRegistry key;
@@ -172,7 +173,7 @@ TEST(RegistryFaults, ALockHeldByAnotherConnectionDoesNotStopTheProgramNorLoseThe
     fixtures::ScratchDir dir;
     ASSERT_TRUE(fixtures::WriteContentFolder(dir.Path()));
     InFolder inFolder(dir.Path());
-    ASSERT_EQ(StartOnce(), 1); // stores today's date
+    ASSERT_EQ(StartOnce(), tScreen::IntroVideo); // stores today's date
     const std::string registry = dir / "registry.sqlite";
 
     // Another holder of the database (SQLite's locks are per connection, so a second connection of
@@ -182,7 +183,7 @@ TEST(RegistryFaults, ALockHeldByAnotherConnectionDoesNotStopTheProgramNorLoseThe
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     const std::string before = Bytes(registry);
     const auto start = Clock::now();
-    EXPECT_EQ(StartOnce(), 1); // the date cannot be read: counts as no video yet today
+    EXPECT_EQ(StartOnce(), tScreen::IntroVideo); // the date cannot be read: counts as no video yet today
     const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
     std::printf("[          ] a start against a locked registry took %lld ms\n",
                 static_cast<long long>(waited.count()));
@@ -191,7 +192,7 @@ TEST(RegistryFaults, ALockHeldByAnotherConnectionDoesNotStopTheProgramNorLoseThe
     sqlite3_close(other);
 
     // Once the lock is gone the stored date is there, and the database is whole.
-    EXPECT_EQ(StartOnce(), 2);
+    EXPECT_EQ(StartOnce(), tScreen::IntroPicture);
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(registry.c_str(), &db), SQLITE_OK);
     sqlite3_stmt* check = nullptr;

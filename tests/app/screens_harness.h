@@ -12,11 +12,13 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 
 #include "app/MainFrm.h"
 #include "app/Vestibule.h"
+#include "sound/tWavePlayer.h"
 #include "support/tRegistry.h"
 #include "tests/fixtures/current_directory.h"
 #include "tests/fixtures/scoped_env.h"
@@ -26,7 +28,15 @@
 #include "toolkit/base/virtual_keys.h"
 #include "toolkit/gdi/surface.h"
 #include "toolkit/system/clock.h"
+#include "toolkit/system/process_testing.h"
 #include "toolkit/window/window_testing.h"
+
+// Failures and messages name the screen.
+inline std::ostream& operator<<(std::ostream& out, tScreen screen)
+{
+    static const char* const names[] = {"None", "IntroVideo", "IntroPicture", "Menu"};
+    return out << "tScreen::" << names[static_cast<int>(screen)];
+}
 
 namespace screens {
 
@@ -79,6 +89,15 @@ inline bool PumpUntil(const std::function<bool()>& condition, std::chrono::milli
     return condition();
 }
 
+// The sound that holds the one sound device now (the intro sound or the music), seen from a test:
+// what it has played is what waits on sounds wait for.
+class SoundNow : public tWavePlayer {
+public:
+    // How much of it has gone to the output, in percent of its length (the passes of a loop count
+    // on); 0 while no sound holds the device.
+    static DWORD Played() { return s_pCurrent != nullptr ? s_pCurrent->GetPositionPercent() : 0; }
+};
+
 // A left click at a point of the window: a press and a release.
 inline void PushClick(HWND hwnd, int x, int y)
 {
@@ -122,12 +141,21 @@ public:
     }
     // Null once the window has gone.
     CMainFrame* Frame() const { return static_cast<CMainFrame*>(m_App.m_pMainWnd); }
-    int Screen() const { return Frame() ? Frame()->GetScreen() : -1; }
+    // tScreen::None once the window has gone.
+    tScreen Screen() const { return Frame() ? Frame()->GetScreen() : tScreen::None; }
 
     void Pump() const { toolkit::window::PumpPendingMessages(); }
     void PumpFor(std::chrono::milliseconds time) const
     {
         toolkit::window::PumpMessagesFor(static_cast<unsigned>(time.count()));
+    }
+    // Runs at once what the loop would do over the next `time` (timers, and what they post), on a
+    // test clock of its own: what an action left for later has happened when it returns. Not for
+    // a test that holds a test clock already.
+    void PumpAhead(std::chrono::milliseconds time) const
+    {
+        toolkit::system::TestClock clock;
+        PumpFor(time);
     }
     // Pumps until the condition holds, the window has gone (nothing more will come) or the time is
     // up; the condition's last value.
@@ -140,9 +168,9 @@ public:
     // The video screen ends by itself; the intro picture ends on a click.
     void ToMenu()
     {
-        ASSERT_TRUE(PumpUntil([&] { return Screen() == 2; })) << "screen " << Screen();
+        ASSERT_TRUE(PumpUntil([&] { return Screen() == tScreen::IntroPicture; })) << "screen " << Screen();
         Click(CPoint(5, 5));
-        ASSERT_EQ(Screen(), 3);
+        ASSERT_EQ(Screen(), tScreen::Menu);
     }
 
     // Input as the user makes it (window coordinates).
@@ -191,6 +219,9 @@ public:
         return CountInArea(r, [c](COLORREF p) { return p == c; });
     }
 
+    // The programs this process has started so far, counted as each starts (before it runs): that
+    // an action started nothing shows at once, without waiting for a record that may not come.
+    static unsigned ProgramsStarted() { return toolkit::system::StartedProgramCount(); }
     // The starts the content folder's start script has recorded, waited for up to `limit`.
     std::vector<fixtures::ScreenContent::Start> StartsAfter(std::size_t expected,
                                                             std::chrono::milliseconds limit = 3s) const

@@ -19,9 +19,9 @@ void OpenMenu(Menu& menu)
     ASSERT_TRUE(menu.ContentOk());
     ASSERT_TRUE(Menu::WriteDate(Today()));
     menu.Start();
-    ASSERT_EQ(menu.Screen(), 2);
+    ASSERT_EQ(menu.Screen(), tScreen::IntroPicture);
     menu.Click(CPoint(5, 5));
-    ASSERT_EQ(menu.Screen(), 3);
+    ASSERT_EQ(menu.Screen(), tScreen::Menu);
 }
 
 fixtures::ScreenContentSpec WithEntries(std::vector<fixtures::ListRecord> records)
@@ -166,12 +166,13 @@ TEST(ScreensMenuButtons, InstallOnEntryThenTheSelectedEntrysButtonAfterTheFirstP
         ASSERT_TRUE(menu.ContentOk());
         ASSERT_TRUE(Menu::WriteDate(Today()));
         menu.Start();
-        ASSERT_EQ(menu.Screen(), 2);
+        ASSERT_EQ(menu.Screen(), tScreen::IntroPicture);
         // The release that opens the menu, and a press on the shared place, before anything paints:
         // the press finds Install (its pressed frame shows), Run is hidden.
         menu.Frame()->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
-        ASSERT_EQ(menu.Screen(), 3);
+        ASSERT_EQ(menu.Screen(), tScreen::Menu);
         const CPoint action = Menu::InArea(ButtonMiddle(kActionCorner).x, ButtonMiddle(kActionCorner).y);
+        const unsigned started = Menu::ProgramsStarted();
         menu.Frame()->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(action.x, action.y));
         EXPECT_EQ(ActionButtonColor(menu), Color(content::kInstallFrames[2]));
         // Moved off and released elsewhere: no click.
@@ -180,7 +181,7 @@ TEST(ScreensMenuButtons, InstallOnEntryThenTheSelectedEntrysButtonAfterTheFirstP
         // The first paint shows the selected entry's button.
         menu.Pump();
         EXPECT_EQ(ActionButtonColor(menu), Color(c.run ? content::kRunFrames[0] : content::kInstallFrames[0]));
-        EXPECT_TRUE(menu.StartsAfter(1, 200ms).empty());
+        EXPECT_EQ(Menu::ProgramsStarted(), started);
     }
 }
 
@@ -217,7 +218,7 @@ TEST(ScreensMenuCommands, EnterInstallAndRunStartTheSameProgramInTheSameWay)
     auto starts = menu.StartsAfter(3);
     EXPECT_EQ(CountStarts(menu, starts), (std::map<std::string, int>{{"alpha one", 3}}));
     ASSERT_NE(menu.Frame(), nullptr);
-    EXPECT_EQ(menu.Screen(), 3);
+    EXPECT_EQ(menu.Screen(), tScreen::Menu);
 
     // Beta shows Run: Enter and Run.
     menu.Key(VK_DOWN);
@@ -250,13 +251,14 @@ TEST(ScreensMenuCommands, APressAndAReleaseOnDifferentPlacesClickNothing)
         SCOPED_TRACE(c.what);
         Menu menu(WithEntries({StartEntry("Alpha", "alpha")}));
         OpenMenu(menu);
+        const unsigned started = Menu::ProgramsStarted();
         menu.PushMove(Menu::InArea(c.press.x, c.press.y));
         menu.PushButton(EventKind::ButtonDown, Menu::InArea(c.press.x, c.press.y));
         menu.PushMove(Menu::InArea(c.release.x, c.release.y));
         menu.PushButton(EventKind::ButtonUp, Menu::InArea(c.release.x, c.release.y));
-        menu.PumpFor(100ms);
+        menu.PumpAhead(1s); // the input, and whatever it left for later
         EXPECT_NE(menu.Frame(), nullptr);
-        EXPECT_TRUE(menu.StartsAfter(1, 300ms).empty());
+        EXPECT_EQ(Menu::ProgramsStarted(), started);
     }
 }
 
@@ -271,6 +273,7 @@ TEST(ScreensMenuCommands, EntriesStartedAfterCloseStartOnlyOnceTheMenuHasGone)
         SCOPED_TRACE(c.what);
         Menu menu(WithEntries({StartEntry("Gamma", "gamma", c.startMode, "I")}));
         OpenMenu(menu);
+        const unsigned started = Menu::ProgramsStarted();
         if (c.viaButton)
             menu.Click(Menu::InArea(ButtonMiddle(kActionCorner).x, ButtonMiddle(kActionCorner).y));
         else
@@ -278,9 +281,10 @@ TEST(ScreensMenuCommands, EntriesStartedAfterCloseStartOnlyOnceTheMenuHasGone)
         EXPECT_EQ(menu.Frame(), nullptr) << "the menu did not close";
         EXPECT_EQ(menu.App().m_LaunchDir, "WH_Data\\bin");
         EXPECT_EQ(menu.App().m_LaunchFile, "start.sh gamma");
-        EXPECT_TRUE(menu.StartsAfter(1, 300ms).empty()) << "started while the menu was still there";
+        EXPECT_EQ(Menu::ProgramsStarted(), started) << "started while the menu was still there";
         // The loop ends; the application starts the entry on its way out.
         EXPECT_EQ(menu.App().Run(), 0);
+        EXPECT_EQ(Menu::ProgramsStarted(), started + 1);
         const auto starts = menu.StartsAfter(1);
         EXPECT_EQ(CountStarts(menu, starts), (std::map<std::string, int>{{"gamma", 1}}));
     }
@@ -293,6 +297,7 @@ TEST(ScreensMenuCommands, EscapeAndQuitCloseTheMenuAndStartNothing)
             SCOPED_TRACE(std::string(viaQuit ? "Quit" : "Escape") + " on an entry of start mode " + startMode);
             Menu menu(WithEntries({StartEntry("Alpha", "alpha", startMode, "I")}));
             OpenMenu(menu);
+            const unsigned started = Menu::ProgramsStarted();
             if (viaQuit)
                 menu.Click(Menu::InArea(ButtonMiddle(kQuitCorner).x, ButtonMiddle(kQuitCorner).y));
             else
@@ -300,7 +305,7 @@ TEST(ScreensMenuCommands, EscapeAndQuitCloseTheMenuAndStartNothing)
             EXPECT_EQ(menu.Frame(), nullptr) << "the menu did not close";
             EXPECT_EQ(menu.App().Run(), 0);
             EXPECT_TRUE(menu.App().m_LaunchFile.IsEmpty());
-            EXPECT_TRUE(menu.StartsAfter(1, 300ms).empty());
+            EXPECT_EQ(Menu::ProgramsStarted(), started);
         }
     }
 }
@@ -320,12 +325,14 @@ TEST(ScreensMenuWithoutList, TheMenuComesUpWithTitleDefaultsAnEmptyListTheTimerA
     EXPECT_EQ(menu.CountInArea(kListRect, [](COLORREF c) { return c != Color(content::kMainFill); }), 0);
     EXPECT_TRUE(toolkit::platform::AudioSystemIsRunning()) << "the music does not play";
     // Enter and the Install button start nothing and leave the menu up.
+    const unsigned started = Menu::ProgramsStarted();
     menu.Key(VK_RETURN);
     menu.Click(Menu::InArea(ButtonMiddle(kActionCorner).x, ButtonMiddle(kActionCorner).y));
     menu.Key(VK_DOWN);
-    menu.PumpFor(100ms);
+    menu.PumpAhead(1s);
     ASSERT_NE(menu.Frame(), nullptr);
-    EXPECT_EQ(menu.Screen(), 3);
+    EXPECT_EQ(Menu::ProgramsStarted(), started);
+    EXPECT_EQ(menu.Screen(), tScreen::Menu);
     EXPECT_TRUE(KillTimer(menu.Frame()->m_hWnd, kScrollTimerId)) << "the glide's timer was not set";
 }
 

@@ -40,20 +40,20 @@ TEST(ScreensMusic, StopsOnFocusLossAndStartsFromItsBeginningOnFocusGain)
     ASSERT_TRUE(Menu::WriteDate(Today()));
     capture.UseFile("intro.raw");
     menu.Start();
-    ASSERT_EQ(menu.Screen(), 2);
+    ASSERT_EQ(menu.Screen(), tScreen::IntroPicture);
     capture.UseFile("music-1.raw");
     menu.Click(CPoint(5, 5));
-    ASSERT_EQ(menu.Screen(), 3);
+    ASSERT_EQ(menu.Screen(), tScreen::Menu);
     EXPECT_TRUE(toolkit::platform::AudioSystemIsRunning()) << "the music does not play";
     const Bytes music = fixtures::ScreenContent::MusicSamples();
-    menu.PumpFor(700ms); // longer than the music: it loops
+    ASSERT_TRUE(menu.PumpUntil([] { return SoundNow::Played() >= 150; })) << "the music did not loop";
 
     // Another program takes the focus: the music stops and lets go of the device.
     capture.UseFile("silence.raw");
     menu.PushFocus(false);
     menu.Pump();
     EXPECT_FALSE(toolkit::platform::AudioSystemIsRunning()) << "the music plays on without the focus";
-    menu.PumpFor(200ms);
+    menu.PumpAhead(2s); // nothing that time brings (the glide's ticks, anything later) starts it again
     EXPECT_FALSE(toolkit::platform::AudioSystemIsRunning());
 
     // The focus comes back: the music starts again.
@@ -61,7 +61,7 @@ TEST(ScreensMusic, StopsOnFocusLossAndStartsFromItsBeginningOnFocusGain)
     menu.PushFocus(true);
     menu.Pump();
     EXPECT_TRUE(toolkit::platform::AudioSystemIsRunning()) << "the music did not come back";
-    menu.PumpFor(300ms);
+    ASSERT_TRUE(menu.PumpUntil([] { return SoundNow::Played() >= 30; }));
     menu.Frame()->PostMessage(WM_CLOSE);
     menu.Pump();
     ASSERT_EQ(menu.Frame(), nullptr);
@@ -89,14 +89,14 @@ TEST(ScreensMusic, FocusChangesOnTheIntroPictureLeaveTheIntroSoundAlone)
     ASSERT_TRUE(Menu::WriteDate(Today()));
     capture.UseFile("intro.raw");
     menu.Start();
-    ASSERT_EQ(menu.Screen(), 2);
-    menu.PumpFor(100ms);
+    ASSERT_EQ(menu.Screen(), tScreen::IntroPicture);
+    ASSERT_TRUE(menu.PumpUntil([] { return SoundNow::Played() >= 10; })) << "the intro sound does not sound";
     menu.PushFocus(false);
     menu.Pump();
     EXPECT_TRUE(toolkit::platform::AudioSystemIsRunning()) << "the focus loss stopped the intro sound";
     menu.PushFocus(true);
-    menu.PumpFor(700ms);
-    EXPECT_EQ(menu.Screen(), 2);
+    EXPECT_TRUE(menu.PumpUntil([] { return SoundNow::Played() >= 100; })) << "the intro sound did not play to its end";
+    EXPECT_EQ(menu.Screen(), tScreen::IntroPicture);
     menu.Frame()->PostMessage(WM_CLOSE);
     menu.Pump();
     // The intro sound played whole, once, with no music.

@@ -1,7 +1,10 @@
 // What the main window shows: black over the whole screen around the centred 640 x 480 picture, on
 // screens of several sizes; on the menu the selected name in red, the info text in the pane and the
 // buttons over the picture.
+#include <cstdlib>
+
 #include "tests/app/screens_harness.h"
+#include "tests/fixtures/video_writer.h"
 
 namespace {
 
@@ -56,7 +59,7 @@ TEST(ScreensPaint, TheIntroPictureSitsInTheMiddleWithBlackAround)
         ASSERT_TRUE(menu.ContentOk());
         ASSERT_TRUE(Menu::WriteDate(Today()));
         menu.Start();
-        ASSERT_EQ(menu.Screen(), 2);
+        ASSERT_EQ(menu.Screen(), tScreen::IntroPicture);
         EXPECT_EQ(toolkit::window::BackSurfaceOf(menu.Frame()->m_hWnd)->Width(), s.width);
         EXPECT_EQ(toolkit::window::BackSurfaceOf(menu.Frame()->m_hWnd)->Height(), s.height);
         ExpectFramedPicture(menu, s.width, s.height, Color(content::kIntroBorder), Color(content::kIntroFill));
@@ -74,7 +77,7 @@ TEST(ScreensPaint, TheMenuPictureSitsInTheMiddleWithBlackAround)
         ASSERT_TRUE(Menu::WriteDate(Today()));
         menu.Start();
         menu.Click(CPoint(std::max(0, s.width - 2), std::max(0, s.height - 2)));
-        ASSERT_EQ(menu.Screen(), 3);
+        ASSERT_EQ(menu.Screen(), tScreen::Menu);
         ExpectFramedPicture(menu, s.width, s.height, Color(content::kMainBorder), Color(content::kMainFill));
     }
 }
@@ -86,11 +89,19 @@ TEST(ScreensPaint, TheVideoScreenShowsItsPictureAroundTheVideoWindow)
     Menu menu(spec);
     ASSERT_TRUE(menu.ContentOk());
     menu.Start();
-    ASSERT_EQ(menu.Screen(), 1);
+    ASSERT_EQ(menu.Screen(), tScreen::IntroVideo);
     EXPECT_EQ(menu.PixelAt(CPoint(79, 59)), kBlack);
     EXPECT_EQ(menu.PixelAt(CPoint(720, 540)), kBlack);
-    // The video covers the whole area: the picture under it does not show.
-    menu.PumpFor(300ms);
+    // The video covers the whole area: the picture under it does not show, once the video's second
+    // picture is on the window.
+    const fixtures::FrameHalves second = fixtures::CyclingFrames(2)[1];
+    const auto near = [](COLORREF c, const fixtures::Rgb& want) {
+        return std::abs(GetRValue(c) - want.r) <= 60 && std::abs(GetGValue(c) - want.g) <= 60 &&
+               std::abs(GetBValue(c) - want.b) <= 60;
+    };
+    ASSERT_TRUE(menu.PumpUntil([&] {
+        return near(menu.AreaPixel(160, 240), second.left) && near(menu.AreaPixel(480, 240), second.right);
+    })) << "the video's second picture never showed";
     EXPECT_EQ(
         menu.CountInArea(CRect(0, 0, 640, 480),
                          [](COLORREF c) { return c == Color(content::kAnimFill) || c == Color(content::kAnimBorder); }),
@@ -107,7 +118,7 @@ TEST(ScreensPaint, TheMenuShowsTheSelectedNameInRedItsNeighboursInBlueTheInfoAnd
     ASSERT_TRUE(Menu::WriteDate(Today()));
     menu.Start();
     menu.Click(CPoint(5, 5));
-    ASSERT_EQ(menu.Screen(), 3);
+    ASSERT_EQ(menu.Screen(), tScreen::Menu);
     auto red = [](COLORREF c) { return GetRValue(c) > 200 && GetGValue(c) < 60 && GetBValue(c) < 60; };
     auto blue = [](COLORREF c) { return GetBValue(c) > 200 && GetRValue(c) < 60 && GetGValue(c) < 60; };
     auto dark = [](COLORREF c) { return GetRValue(c) < 90 && GetGValue(c) < 90 && GetBValue(c) < 90; };
@@ -135,7 +146,7 @@ TEST(ScreensPaint, AButtonLightsUnderThePointerAndShowsItsPressedFrameWhilePress
     ASSERT_TRUE(Menu::WriteDate(Today()));
     menu.Start();
     menu.Click(CPoint(5, 5));
-    ASSERT_EQ(menu.Screen(), 3);
+    ASSERT_EQ(menu.Screen(), tScreen::Menu);
     const CPoint quit = Menu::InArea(ButtonMiddle(kQuitCorner).x, ButtonMiddle(kQuitCorner).y);
     const CPoint quitPixel = Menu::InArea(kQuitCorner.x + 2, kQuitCorner.y + 2);
     EXPECT_EQ(menu.PixelAt(quitPixel), Color(content::kQuitFrames[0]));

@@ -21,7 +21,7 @@ TEST(ScreensSequence, AFirstStartPlaysTheVideoAndStoresTodaysDate)
     Date stored{};
     ASSERT_FALSE(Menu::ReadDate(&stored)) << "a fresh registry holds no date";
     menu.Start();
-    EXPECT_EQ(menu.Screen(), 1);
+    EXPECT_EQ(menu.Screen(), tScreen::IntroVideo);
     EXPECT_TRUE(HasChildWindow(menu.Frame())) << "the video window plays";
     ASSERT_TRUE(Menu::ReadDate(&stored));
     const Date today = Today();
@@ -42,17 +42,17 @@ TEST(ScreensSequence, TheStoredDateDecidesBetweenVideoAndIntroPicture)
     struct Case {
         const char* what;
         Date stored;
-        int screen;
+        tScreen screen;
     };
     const Case cases[] = {
-        {"today", today, 2},
-        {"day before", {today.day - 1, today.month, today.year}, 1},
-        {"day after", {today.day + 1, today.month, today.year}, 1},
-        {"month before", {today.day, today.month - 1, today.year}, 1},
-        {"month after", {today.day, today.month + 1, today.year}, 1},
-        {"year before", {today.day, today.month, today.year - 1}, 1},
-        {"year after", {today.day, today.month, today.year + 1}, 1},
-        {"all zero", {0, 0, 0}, 1},
+        {"today", today, tScreen::IntroPicture},
+        {"day before", {today.day - 1, today.month, today.year}, tScreen::IntroVideo},
+        {"day after", {today.day + 1, today.month, today.year}, tScreen::IntroVideo},
+        {"month before", {today.day, today.month - 1, today.year}, tScreen::IntroVideo},
+        {"month after", {today.day, today.month + 1, today.year}, tScreen::IntroVideo},
+        {"year before", {today.day, today.month, today.year - 1}, tScreen::IntroVideo},
+        {"year after", {today.day, today.month, today.year + 1}, tScreen::IntroVideo},
+        {"all zero", {0, 0, 0}, tScreen::IntroVideo},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -61,7 +61,7 @@ TEST(ScreensSequence, TheStoredDateDecidesBetweenVideoAndIntroPicture)
         ASSERT_TRUE(Menu::WriteDate(c.stored));
         menu.Start();
         EXPECT_EQ(menu.Screen(), c.screen);
-        EXPECT_EQ(HasChildWindow(menu.Frame()), c.screen == 1);
+        EXPECT_EQ(HasChildWindow(menu.Frame()), c.screen == tScreen::IntroVideo);
         // Either way the date is today's afterwards: the video stores it as it starts.
         Date stored{};
         ASSERT_TRUE(Menu::ReadDate(&stored));
@@ -87,7 +87,7 @@ TEST(ScreensSequence, OneMissingDateValueCountsAsNoVideoToday)
                 ASSERT_TRUE(key.WriteDword(name, value));
             }
         menu.Start();
-        EXPECT_EQ(menu.Screen(), 1);
+        EXPECT_EQ(menu.Screen(), tScreen::IntroVideo);
     }
 }
 
@@ -96,15 +96,17 @@ TEST(ScreensSequence, TheEndOfTheVideoLeadsToTheIntroPicture)
     Menu menu;
     ASSERT_TRUE(menu.ContentOk());
     menu.Start();
-    ASSERT_EQ(menu.Screen(), 1);
-    ASSERT_TRUE(menu.PumpUntil([&] { return menu.Screen() == 2; })) << "screen " << menu.Screen();
+    ASSERT_EQ(menu.Screen(), tScreen::IntroVideo);
+    ASSERT_TRUE(menu.PumpUntil([&] { return menu.Screen() == tScreen::IntroPicture; })) << "screen " << menu.Screen();
     EXPECT_FALSE(HasChildWindow(menu.Frame())) << "the video window has gone";
     menu.Pump();
     EXPECT_EQ(menu.AreaPixel(0, 0), Color(content::kIntroBorder));
     EXPECT_EQ(menu.AreaPixel(320, 240), Color(content::kIntroFill));
-    // It stays there: neither time nor the end of the intro sound moves on.
-    menu.PumpFor(600ms);
-    EXPECT_EQ(menu.Screen(), 2);
+    // It stays there: neither the end of the intro sound nor time moves on.
+    EXPECT_TRUE(menu.PumpUntil([] { return SoundNow::Played() >= 100; })) << "the intro sound did not play to its end";
+    EXPECT_EQ(menu.Screen(), tScreen::IntroPicture);
+    menu.PumpAhead(60s);
+    EXPECT_EQ(menu.Screen(), tScreen::IntroPicture);
 }
 
 TEST(ScreensSequence, AVideoThatCannotPlayLeadsOnToTheIntroPicture)
@@ -124,7 +126,8 @@ TEST(ScreensSequence, AVideoThatCannotPlayLeadsOnToTheIntroPicture)
         Menu menu(c.spec);
         ASSERT_TRUE(menu.ContentOk());
         menu.Start();
-        EXPECT_TRUE(menu.PumpUntil([&] { return menu.Screen() == 2; }, 5s)) << "screen " << menu.Screen();
+        EXPECT_TRUE(menu.PumpUntil([&] { return menu.Screen() == tScreen::IntroPicture; }, 5s))
+            << "screen " << menu.Screen();
         EXPECT_FALSE(HasChildWindow(menu.Frame()));
     }
 }
@@ -138,7 +141,8 @@ TEST(ScreensSequence, WithoutTheVideoModuleTheSequenceGoesOnToTheMenu)
         Menu menu;
         ASSERT_TRUE(menu.ContentOk());
         menu.Start();
-        EXPECT_TRUE(menu.PumpUntil([&] { return menu.Screen() == 2; }, 5s)) << "screen " << menu.Screen();
+        EXPECT_TRUE(menu.PumpUntil([&] { return menu.Screen() == tScreen::IntroPicture; }, 5s))
+            << "screen " << menu.Screen();
         EXPECT_FALSE(HasChildWindow(menu.Frame()));
         menu.ToMenu();
     }
@@ -156,7 +160,7 @@ TEST(ScreensSequence, StopNoticesOfOtherWindowsAndOtherModesAreIgnored)
     Menu menu(longVideo);
     ASSERT_TRUE(menu.ContentOk());
     menu.Start();
-    ASSERT_EQ(menu.Screen(), 1);
+    ASSERT_EQ(menu.Screen(), tScreen::IntroVideo);
     const HWND video = toolkit::window::FirstChildOf(menu.Frame()->m_hWnd);
     const auto notify = [&](HWND from, LONG mode) {
         menu.Frame()->SendMessage(MCIWNDM_NOTIFYMODE, reinterpret_cast<WPARAM>(from), mode);
@@ -165,15 +169,15 @@ TEST(ScreensSequence, StopNoticesOfOtherWindowsAndOtherModesAreIgnored)
     notify(menu.Frame()->m_hWnd, MCI_MODE_STOP);
     for (LONG mode : {MCI_MODE_NOT_READY, MCI_MODE_PLAY, MCI_MODE_PAUSE, MCI_MODE_SEEK})
         notify(video, mode);
-    EXPECT_EQ(menu.Screen(), 1);
+    EXPECT_EQ(menu.Screen(), tScreen::IntroVideo);
     notify(video, MCI_MODE_STOP);
-    EXPECT_EQ(menu.Screen(), 2);
+    EXPECT_EQ(menu.Screen(), tScreen::IntroPicture);
     menu.Click(CPoint(5, 5));
-    ASSERT_EQ(menu.Screen(), 3);
+    ASSERT_EQ(menu.Screen(), tScreen::Menu);
     // A late stop notice (of the video window that has gone, or of none) never leads back.
     notify(video, MCI_MODE_STOP);
     notify(nullptr, MCI_MODE_STOP);
-    EXPECT_EQ(menu.Screen(), 3);
+    EXPECT_EQ(menu.Screen(), tScreen::Menu);
 }
 
 TEST(ScreensSequence, KeysOnTheVideoAndTheIntroPictureDoNothing)
@@ -184,24 +188,25 @@ TEST(ScreensSequence, KeysOnTheVideoAndTheIntroPictureDoNothing)
     Menu menu(spec);
     ASSERT_TRUE(menu.ContentOk());
     menu.Start();
-    ASSERT_EQ(menu.Screen(), 1);
+    ASSERT_EQ(menu.Screen(), tScreen::IntroVideo);
     for (UINT key : {VK_RETURN, VK_ESCAPE, VK_DOWN, VK_SPACE, UINT{'A'}})
         menu.Key(key);
     menu.PushButton(EventKind::ButtonDown, Menu::InArea(320, 240)); // a press on the video
     menu.Pump();
-    EXPECT_EQ(menu.Screen(), 1);
+    EXPECT_EQ(menu.Screen(), tScreen::IntroVideo);
     ASSERT_NE(menu.Frame(), nullptr);
 
     menu.Frame()->SendMessage(MCIWNDM_NOTIFYMODE,
                               reinterpret_cast<WPARAM>(toolkit::window::FirstChildOf(menu.Frame()->m_hWnd)),
                               MCI_MODE_STOP);
-    ASSERT_EQ(menu.Screen(), 2);
+    ASSERT_EQ(menu.Screen(), tScreen::IntroPicture);
+    const unsigned started = Menu::ProgramsStarted();
     for (UINT key : {VK_RETURN, VK_ESCAPE, VK_DOWN, VK_SPACE, UINT{'A'}})
         menu.Key(key);
-    menu.PumpFor(100ms);
-    EXPECT_EQ(menu.Screen(), 2);
+    menu.PumpAhead(1s); // and whatever they left for later
+    EXPECT_EQ(menu.Screen(), tScreen::IntroPicture);
     ASSERT_NE(menu.Frame(), nullptr) << "Escape closed the window";
-    EXPECT_TRUE(menu.StartsAfter(1, 300ms).empty()) << "Enter started the entry";
+    EXPECT_EQ(Menu::ProgramsStarted(), started) << "Enter started the entry";
 }
 
 TEST(ScreensSequence, AReleaseOnTheIntroPictureOpensTheMenuAndClicksNoButton)
@@ -224,13 +229,14 @@ TEST(ScreensSequence, AReleaseOnTheIntroPictureOpensTheMenuAndClicksNoButton)
         ASSERT_TRUE(menu.ContentOk());
         ASSERT_TRUE(Menu::WriteDate(Today()));
         menu.Start();
-        ASSERT_EQ(menu.Screen(), 2);
+        ASSERT_EQ(menu.Screen(), tScreen::IntroPicture);
+        const unsigned started = Menu::ProgramsStarted();
         menu.Click(Menu::InArea(c.area.x, c.area.y));
-        EXPECT_EQ(menu.Screen(), 3);
+        EXPECT_EQ(menu.Screen(), tScreen::Menu);
         ASSERT_NE(menu.Frame(), nullptr) << "the release clicked Quit";
-        menu.PumpFor(100ms);
+        menu.PumpAhead(1s); // and whatever it left for later
         EXPECT_NE(menu.Frame(), nullptr);
-        EXPECT_TRUE(menu.StartsAfter(1, 300ms).empty()) << "the release started an entry";
+        EXPECT_EQ(Menu::ProgramsStarted(), started) << "the release started an entry";
     }
 }
 
@@ -242,9 +248,9 @@ TEST(ScreensSequence, TheIntroSoundPlaysAndIsReleasedWhenTheWindowGoesOnTheIntro
     ASSERT_TRUE(Menu::WriteDate(Today()));
     capture.UseFile("intro.raw");
     menu.Start();
-    ASSERT_EQ(menu.Screen(), 2);
+    ASSERT_EQ(menu.Screen(), tScreen::IntroPicture);
     EXPECT_TRUE(toolkit::platform::AudioSystemIsRunning()) << "the intro sound plays";
-    menu.PumpFor(500ms); // longer than the sound
+    EXPECT_TRUE(menu.PumpUntil([] { return SoundNow::Played() >= 100; })) << "the intro sound did not play to its end";
     menu.Frame()->PostMessage(WM_CLOSE);
     menu.Pump();
     ASSERT_EQ(menu.Frame(), nullptr);

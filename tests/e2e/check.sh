@@ -4,12 +4,9 @@
 # the demo ends with status 1 and names the broken files; bad command lines end with status 2. No
 # run writes the registry or Errors.log, and nothing is written in the checked folder.
 # Usage: check.sh path/to/vestibule DEMO_CACHE
-set -euo pipefail
+source "$(dirname "$(readlink -f "$0")")/prologue.sh"
 program=$(readlink -f "$1")
 cache=$(readlink -f "$2")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
 unset DISPLAY WAYLAND_DISPLAY
 export SDL_AUDIODRIVER=dummy
 export VESTIBULE_REGISTRY="$work/state/registry.sqlite"

@@ -4,11 +4,10 @@
 # a PCM sound track, a CR LF list.txt with the title section and well-formed records whose programs
 # exist and run. It skips work when the folder is complete and rebuilds it when it is stale.
 # Usage: demo_content.sh path/to/tools/make-demo.sh
-set -euo pipefail
+source "$(dirname "$(readlink -f "$0")")/prologue.sh"
 make_demo=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 failures=0
+# Every check runs: fail counts, and the end reports how many failed.
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 "$make_demo" "$work/demo" || { echo "FAIL: make-demo.sh failed"; exit 1; }

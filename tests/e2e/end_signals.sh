@@ -4,32 +4,11 @@
 # many moments of the three screens: at once, as the window appears, through the video, around the
 # video's end (when the intro picture appears), on the intro picture and on the menu.
 # Usage (under with-xvfb.sh): end_signals.sh path/to/vestibule DEMO (a folder holding WH_Data)
-set -euo pipefail
+source "$(dirname "$(readlink -f "$0")")/prologue.sh"
 program=$(readlink -f "$1")
-work=$(mktemp -d)
-menu=""
-cleanup() {
-  [ -n "$menu" ] && kill -KILL "$menu" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-cp -r "$2/WH_Data" "$work/WH_Data"
-cd "$work"
-export VESTIBULE_REGISTRY="$work/registry.sqlite"
-fail() {
-  echo "FAIL: $*"
-  [ -s "$work/out.log" ] && { echo "--- the program said:"; grep -v "^ALSA lib" "$work/out.log" | tail -n 20; }
-  exit 1
-}
-window_shown() { xdotool search --name '^Moonweir$' >/dev/null 2>&1; }
-# Waits for the menu's window: it must come within 10 s.
-wait_for_window() {
-  local limit=$(($(date +%s) + 10))
-  until window_shown; do
-    [ "$(date +%s)" -le "$limit" ] || fail "$1: the window did not come"
-    sleep 0.005
-  done
-}
+use_demo_copy "$2"
+# Waits for the menu's window to exist (shown or not yet): it must come within 10 s.
+wait_for_menu_window() { wait_step=0.005 wait_for 10 window_exists Moonweir || fail "$1: the window did not come"; }
 signals=(TERM INT HUP)
 runs=0
 slowest=0
@@ -43,15 +22,12 @@ start_menu() {
 }
 # Waits until the menu catches SIGTERM: from its first moments in its own code (before that, the
 # process is still being started and any program would die of the signal).
-wait_until_catching() {
+menu_catches_term() {
   local mask
-  for _ in $(seq 1 1000); do
-    mask=$(awk '/^SigCgt:/ {print $2}' "/proc/$menu/status" 2>/dev/null || true)
-    [ -n "$mask" ] && [ $((0x$mask & 0x4000)) -ne 0 ] && return 0
-    sleep 0.002
-  done
-  fail "the menu never caught SIGTERM"
+  mask=$(awk '/^SigCgt:/ {print $2}' "/proc/$menu/status" 2>/dev/null || true)
+  [ -n "$mask" ] && [ $((0x$mask & 0x4000)) -ne 0 ]
 }
+wait_until_catching() { wait_step=0.002 wait_for 10 menu_catches_term || fail "the menu never caught SIGTERM"; }
 # Sends the next signal and expects the menu to end cleanly within 2 s (or `limit` ms): a signal the
 # loop misses waits for some other event, often for ever; the time each took is reported, the slowest
 # printed at the end (about 50 to 300 ms on an idle machine, over a second on one loaded to 6).
@@ -61,13 +37,8 @@ end_menu() { # what (for the report) [limit]
   kill -0 "$menu" 2>/dev/null || fail "$1: the menu had ended before SIG$sig"
   local sent; sent=$(date +%s%N)
   kill -"$sig" "$menu"
-  local ended=""
-  for _ in $(seq 1 500); do
-    kill -0 "$menu" 2>/dev/null || { ended=yes; break; }
-    # Reaped but not yet waited for: a zombie counts as ended.
-    [ "$(ps -o stat= -p "$menu" 2>/dev/null | cut -c1)" = Z ] && { ended=yes; break; }
-    sleep 0.01
-  done
+  local ended=yes
+  wait_for 5 process_ended "$menu" || ended=""
   local took=$((($(date +%s%N) - sent) / 1000000))
   [ -n "$ended" ] || fail "$1: SIG$sig did not end the menu within 5 s"
   local rc=0
@@ -88,7 +59,7 @@ wait_until_catching
 end_menu "at start" 3000
 # As the window appears.
 start_menu fresh
-wait_for_window "as the window appears"
+wait_for_menu_window "as the window appears"
 end_menu "as the window appeared"
 # The video wrote today's date when it started: keep it for the runs that begin on the intro picture.
 [ -s "$VESTIBULE_REGISTRY" ] || fail "no registry after the video started"
@@ -98,7 +69,7 @@ cp "$VESTIBULE_REGISTRY" "$work/today.sqlite"
 # waited for first so the times count from the start of the video.
 for delay in 0.1 0.5 1.2 2.5 3.4 3.7 3.8 3.9 4.0 4.05 4.1 4.15 4.2 4.3 4.5 5; do
   start_menu fresh
-  wait_for_window "video"
+  wait_for_menu_window "video"
   sleep "$delay"
   end_menu "${delay} s into the video"
 done
@@ -106,7 +77,7 @@ done
 # On the intro picture, at once and later.
 for delay in 0 0.05 0.3 1; do
   start_menu today
-  wait_for_window "intro picture"
+  wait_for_menu_window "intro picture"
   sleep "$delay"
   end_menu "${delay} s into the intro picture"
 done
@@ -114,7 +85,7 @@ done
 # On the menu: right after the click that opens it, and later.
 for delay in 0 0.05 0.2 1; do
   start_menu today
-  wait_for_window "menu"
+  wait_for_menu_window "menu"
   sleep 0.3
   xdotool mousemove 400 300 click 1
   sleep "$delay"
@@ -123,7 +94,7 @@ done
 
 # The title is free again: a copy started now makes its window.
 start_menu today
-wait_for_window "the next copy (the title still held?)"
+wait_for_menu_window "the next copy (the title still held?)"
 end_menu "the next copy"
 
 echo "PASS: $runs signals, each ended the menu with status 0; the slowest took $slowest ms"

@@ -5,13 +5,12 @@
 # it; after them the window has the keyboard again. A signal while a box is up ends the program
 # with status 0 within 1 s.
 # Usage (under with-xvfb.sh 800x600): message_box.sh path/to/vestibule path/to/make-demo.sh DEMO_CACHE
-set -euo pipefail
 program=$(readlink -f "$1")
 make_demo=$2
 cache=$3
-source "$(dirname "$(readlink -f "$0")")/menu_work.sh"
-shots="$work/shots"
-mkdir -p "$shots" "$work/bin"
+source "$(dirname "$(readlink -f "$0")")/prologue.sh"
+use_demo_copy "$cache" "$make_demo"
+mkdir -p "$work/bin"
 title=$(basename "$program")
 good="$work/good.bmp"
 cp WH_Data/anim.bmp "$good"
@@ -24,34 +23,29 @@ start_menu() {
   PATH="$work/bin" "$program" >"$work/out.log" 2>&1 &
   menu=$!
 }
-# The id of the box on screen now, waiting up to 10 s for one that is not `old`.
+# A box on screen now other than `old`: its id.
+new_box() { # old
+  xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | grep -vx "${1:-none}" | head -n1 | grep .
+}
+box_or_end() { new_box "$1" >/dev/null || process_ended "$menu"; }
+# Waits up to 10 s for a box on screen that is not `old`; its id in $box.
 wait_for_box() { # what old
-  local limit=$(($(date +%s) + 10)) id
-  for (( ; ; )); do
-    id=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | grep -vx "${2:-none}" | head -n1 || true)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    [ "$(date +%s)" -le "$limit" ] || fail "$1: no message box came"
-    kill -0 "$menu" 2>/dev/null || fail "$1: the program ended instead"
-    sleep 0.05
-  done
+  wait_for 10 box_or_end "${2:-}" || fail "$1: no message box came"
+  box=$(new_box "${2:-}") || fail "$1: the program ended instead"
 }
-wait_for_menu_window() {
-  local limit=$(($(date +%s) + 10))
-  until main=$(xdotool search --onlyvisible --name '^Moonweir$' 2>/dev/null | head -n1) && [ -n "$main" ]; do
-    [ "$(date +%s)" -le "$limit" ] || fail "$1: the menu's window did not come"
-    sleep 0.05
-  done
+# The box's colours in a screenshot, counted in one pass: $strip pixels of its button strip and
+# $focus pixels of the OK button's focus edge.
+count_box_colours() { # shot
+  read -r strip focus < <(convert "$shots/$1.png" -depth 8 rgb:- | od -An -v -tu1 -w3 |
+    awk '{ c = $1 " " $2 " " $3; if (c == "240 240 240") s++; else if (c == "0 120 215") f++ } END { print s + 0, f + 0 }')
 }
-# How many pixels of the screenshot have exactly the colour "r g b".
-pixels_of() { # shot "r g b"
-  convert "$shots/$1.png" -depth 8 rgb:- | od -An -v -tu1 -w3 | awk -v c="$2" '{ if ($1 " " $2 " " $3 == c) n++ } END { print n + 0 }'
+# Whether a screenshot shows a box (quietly).
+box_drawn() { # shot
+  count_box_colours "$1"
+  [ "$strip" -gt 3000 ] && [ "$focus" -gt 100 ]
 }
 expect_box_shown() { # shot
-  sleep 0.3
-  import -window root "$shots/$1.png"
-  local strip focus
-  strip=$(pixels_of "$1" "240 240 240")
-  focus=$(pixels_of "$1" "0 120 215")
+  settle "$1" box_drawn || true # the lines below say what is missing
   [ "$strip" -gt 3000 ] || fail "$1: the box's button strip is not on screen ($strip pixels)"
   [ "$focus" -gt 100 ] || fail "$1: the OK button's focus edge is not on screen ($focus pixels)"
   echo "  $1: on screen (strip $strip pixels, focus edge $focus pixels)"
@@ -60,7 +54,7 @@ expect_box_shown() { # shot
 answer_boxes() { # what count
   local answered=0 box=""
   while [ "$answered" -lt "$2" ]; do
-    box=$(wait_for_box "$1: box $((answered + 1))" "$box")
+    wait_for_box "$1: box $((answered + 1))" "$box"
     expect_box_shown "$1-box-$((answered + 1))"
     if [ $((answered % 2)) -eq 0 ]; then xdotool key Return; else xdotool key Escape; fi
     answered=$((answered + 1))
@@ -74,9 +68,10 @@ expect_silent_stderr() {
 break_picture anim.bmp
 start_menu
 answer_boxes "anim.bmp" 4
-wait_for_menu_window "after the anim.bmp boxes"
-sleep 0.3
-xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1 && fail "a box is still on screen"
+wait_for_window "after the anim.bmp boxes"
+# The window shows once every load is done: no box comes after it, and the last one goes.
+no_box() { ! new_box "" >/dev/null; }
+wait_for 10 no_box || fail "a box is still on screen"
 expect_silent_stderr
 kill -TERM "$menu"
 wait "$menu" || fail "the program ended with status $?"
@@ -89,16 +84,16 @@ echo "  anim.bmp: 4 boxes shown in turn and ended by Return and Escape"
 cp "$good" WH_Data/anim.bmp
 break_picture intro.bmp
 start_menu
-wait_for_menu_window "intro.bmp"
+wait_for_window "intro.bmp"
+main=$window
 answer_boxes "intro.bmp over the window" 2
-sleep 0.3
-[ "$(xdotool getwindowfocus)" = "$main" ] || fail "the menu's window did not get the keyboard focus back"
+focused_on() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+wait_for 10 focused_on "$main" || fail "the menu's window did not get the keyboard focus back"
 # A click on the intro picture opens the menu, where Escape ends the program.
 xdotool mousemove 400 300 click 1
 sleep 0.5
 xdotool key Escape
-for _ in $(seq 1 200); do kill -0 "$menu" 2>/dev/null || break; sleep 0.02; done
-kill -0 "$menu" 2>/dev/null && fail "Escape after the boxes did not end the program"
+wait_for 4 process_ended "$menu" || fail "Escape after the boxes did not end the program"
 rc=0
 wait "$menu" || rc=$?
 menu=""
@@ -115,14 +110,10 @@ for run in "TERM anim.bmp" "INT anim.bmp" "HUP intro.bmp" "TERM intro.bmp"; do
   cp "$good" WH_Data/anim.bmp
   [ "$where" = anim.bmp ] && break_picture anim.bmp
   start_menu
-  wait_for_box "box before SIG$sig" "" >/dev/null
+  wait_for_box "box before SIG$sig" ""
   sent=$(date +%s%N)
   kill -"$sig" "$menu"
-  for _ in $(seq 1 500); do
-    kill -0 "$menu" 2>/dev/null || break
-    [ "$(ps -o stat= -p "$menu" 2>/dev/null | cut -c1)" = Z ] && break
-    sleep 0.01
-  done
+  wait_for 5 process_ended "$menu" || true # the time it took says whether it was in time
   took=$((($(date +%s%N) - sent) / 1000000))
   rc=0
   wait "$menu" || rc=$?

@@ -2,12 +2,10 @@
 # Started where there is no display (over ssh, say), the menu says so in one line and ends at once
 # with status 1: nothing played, and the day's video not marked as seen.
 # Usage: no_display.sh path/to/vestibule DEMO (a folder holding WH_Data)
-set -euo pipefail
+source "$(dirname "$(readlink -f "$0")")/prologue.sh"
 program=$(readlink -f "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -r "$2/WH_Data" "$work/WH_Data"
-cd "$work"
+use_demo_copy "$2"
+# What the program said is in err.log here: fail shows it.
 fail() { echo "FAIL: $*"; echo "--- the program said:"; cat "$work/err.log" 2>/dev/null; exit 1; }
 
 # No display named at all, and a display named that is not there.

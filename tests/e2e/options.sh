@@ -3,12 +3,9 @@
 # stderr that names the problem and --help, nothing on stdout, no window and no file written; --help,
 # --version and -C do what they say.
 # Usage (under with-xvfb.sh): options.sh path/to/vestibule DEMO_CACHE
-set -euo pipefail
+source "$(dirname "$(readlink -f "$0")")/prologue.sh"
 program=$(readlink -f "$1")
 cache=$(readlink -f "$2")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
 export VESTIBULE_REGISTRY="$work/state/registry.sqlite"
 mkdir -p "$work/run" "$work/state"
 cd "$work/run"
@@ -51,12 +48,12 @@ echo "  --version -> 0: $out"
 # stays empty.
 mkdir -p "$work/content"
 cp -r "$cache/WH_Data" "$work/content/"
-timeout 20 "$program" -C "$work/content" >"$work/out" 2>&1 &
-pid=$!
-for _ in $(seq 1 100); do xdotool search --name '^Moonweir$' >/dev/null 2>&1 && break; sleep 0.1; done
-xdotool search --name '^Moonweir$' >/dev/null 2>&1 || fail "-C DIR made no window"
-kill "$pid" 2>/dev/null || true
-wait "$pid" 2>/dev/null || true
+timeout 20 "$program" -C "$work/content" >"$work/out.log" 2>&1 &
+menu=$!
+wait_for 10 window_exists Moonweir || fail "-C DIR made no window"
+kill "$menu" 2>/dev/null || true
+wait "$menu" 2>/dev/null || true
+menu=""
 [ -z "$(ls -A "$work/run")" ] || fail "-C DIR wrote in the folder it was started from"
 [ -s "$VESTIBULE_REGISTRY" ] || fail "-C DIR did not play the content's video (no date stored)"
 echo "  -C DIR -> runs there"

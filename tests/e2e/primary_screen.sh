@@ -5,13 +5,11 @@
 # centred on it too.
 # Usage (under with-xvfb.sh "+xinerama -screen 0 800x600x24 -screen 1 1024x768x24"):
 #   primary_screen.sh path/to/vestibule path/to/make-demo.sh DEMO_CACHE
-set -euo pipefail
 program=$(readlink -f "$1")
 make_demo=$2
 cache=$3
-source "$(dirname "$(readlink -f "$0")")/menu_work.sh"
-mkdir -p "$work/shots"
-shots="$work/shots"
+source "$(dirname "$(readlink -f "$0")")/prologue.sh"
+use_demo_copy "$cache" "$make_demo"
 desktop=$(xwininfo -root | awk '/-geometry/ {print $2}')
 [ "$desktop" = "1024x768+0+0" ] || fail "the desktop is $desktop, not the two monitors' 1024x768"
 # The intro picture in 24 bits: when the video ends, its boxes come above the window.
@@ -19,36 +17,37 @@ convert -size 64x48 xc:'#336699' -type TrueColor BMP3:WH_Data/intro.bmp
 
 "$program" >"$work/out.log" 2>&1 &
 menu=$!
-limit=$(($(date +%s) + 10))
-until main=$(xdotool search --onlyvisible --name '^Moonweir$' 2>/dev/null | head -n1) && [ -n "$main" ]; do
-  [ "$(date +%s)" -le "$limit" ] || fail "the window did not come"
-  sleep 0.05
-done
-sleep 0.5
-geometry=$(xwininfo -id "$main" | awk '/-geometry/ {print $2}')
+wait_for_window "the start"
+main=$window
+geometry_of() { xwininfo -id "$1" | awk '/-geometry/ {print $2}'; }
+on_primary() { [ "$(geometry_of "$main")" = "800x600+0+0" ]; }
+wait_for 10 on_primary || true # the line below says where it is
+geometry=$(geometry_of "$main")
 [ "$geometry" = "800x600+0+0" ] || fail "the window is at $geometry, not on the primary screen's 800x600+0+0"
 echo "  the window: $geometry"
 # The area: black round it on the primary screen, the video's picture inside; nothing beyond.
-import -window root "$shots/video.png"
-rgb() { convert "$shots/$1.png" -format "%[fx:int(255*p{$2,$3}.r+.5)] %[fx:int(255*p{$2,$3}.g+.5)] %[fx:int(255*p{$2,$3}.b+.5)]" info:; }
+video_shows() { [ "$(mean_brightness "$1" 80 60 640 480)" -gt 30 ]; }
+settle video video_shows || true # the lines below say what is wrong
 for p in "79 300" "720 300" "400 59" "400 540"; do
   [ "$(rgb video $p)" = "0 0 0" ] || fail "($p) is not black: the area is not centred on the primary screen"
 done
-mean=$(convert "$shots/video.png" -crop "640x480+80+60" +repage -format '%[fx:int(1000*mean)]' info:)
+mean=$(mean_brightness video 80 60 640 480)
 [ "$mean" -gt 30 ] || fail "the area at (80, 60) is dark (mean $mean of 1000)"
 echo "  the area: centred at (80, 60), mean brightness $mean of 1000"
 
 # The box after the video: centred on the primary screen.
-limit=$(($(date +%s) + 10))
-until box=$(xdotool search --onlyvisible --name "^$(basename "$program")\$" 2>/dev/null | head -n1) && [ -n "$box" ]; do
-  [ "$(date +%s)" -le "$limit" ] || fail "the box did not come"
-  sleep 0.05
-done
-sleep 0.3
-read -r x y w h < <(xwininfo -id "$box" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}')
-cx=$((x + w / 2)); cy=$((y + h / 2))
-[ $((cx - 400)) -ge -1 ] && [ $((cx - 400)) -le 1 ] && [ $((cy - 300)) -ge -1 ] && [ $((cy - 300)) -le 1 ] ||
-  fail "the box (${w}x${h} at $x,$y) is not centred on the primary screen"
+wait_for_window "after the video" "$(basename "$program")"
+box=$window
+box_place() { xwininfo -id "$box" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'; }
+box_centred() {
+  local x y w h
+  read -r x y w h < <(box_place)
+  local dx=$((x + w / 2 - 400)) dy=$((y + h / 2 - 300))
+  [ "$dx" -ge -1 ] && [ "$dx" -le 1 ] && [ "$dy" -ge -1 ] && [ "$dy" -le 1 ]
+}
+wait_for 10 box_centred || true # the line below says where it is
+read -r x y w h < <(box_place)
+box_centred || fail "the box (${w}x${h} at $x,$y) is not centred on the primary screen"
 echo "  the box: ${w}x${h} at $x,$y, centred on the primary screen"
 kill -TERM "$menu"
 wait "$menu" || fail "the program ended with status $?"

@@ -6,7 +6,6 @@
 # Usage (under with-xvfb.sh WxH): scaled.sh path/to/vestibule path/to/make-demo.sh DEMO_CACHE FACTOR [options...]
 # With --window among the options the area is the window (movable, framed, exactly the area's size
 # times the factor); the test moves it first and runs the screens where it went.
-set -euo pipefail
 program=$(readlink -f "$1")
 make_demo=$2
 cache=$3
@@ -15,13 +14,13 @@ shift 4
 options=("$@")
 windowed=0
 for o in "${options[@]}"; do [ "$o" = --window ] && windowed=1; done
-source "$(dirname "$(readlink -f "$0")")/menu_work.sh"
+source "$(dirname "$(readlink -f "$0")")/prologue.sh"
+use_demo_copy "$cache" "$make_demo"
 read -r W H < <(xdpyinfo 2>/dev/null | awk '/dimensions:/ { split($2, s, "x"); print s[1], s[2] }')
 aw=$((640 * f)); ah=$((480 * f))
 
-shot() { import -window root "$work/$1.png"; }
 # The area of a screenshot brought back to 640 x 480 by taking one pixel of each square.
-area_of() { convert "$work/$1.png" -crop "${aw}x${ah}+$ox+$oy" +repage "$work/$1-crop.png"
+area_of() { convert "$shots/$1.png" -crop "${aw}x${ah}+$ox+$oy" +repage "$work/$1-crop.png"
   convert "$work/$1-crop.png" -sample 640x480 "$work/$1-area.png"; }
 # Every square of the area is of one colour: sampled down and up again, the area is unchanged.
 expect_squares() {
@@ -30,7 +29,6 @@ expect_squares() {
   local differ; differ=$(compare -metric AE "$work/$1-crop.png" "$work/$1-up.png" null: 2>&1 || true)
   [ "$differ" = 0 ] || fail "$1: $differ pixels of the area are not in whole ${f} x ${f} squares"
 }
-rgb() { convert "$work/$1.png" -format "%[fx:int(255*p{$2,$3}.r+.5)] %[fx:int(255*p{$2,$3}.g+.5)] %[fx:int(255*p{$2,$3}.b+.5)]" info:; }
 expect_black_border() {
   [ "$windowed" = 1 ] && return 0
   for p in "0 0" "$((W - 1)) $((H - 1))" "$((ox - 1)) $((oy + ah / 2))" "$((ox + aw)) $((oy + ah / 2))"; do
@@ -49,28 +47,22 @@ expect_is_bitmap() { # shot bmp
 button_frame_is() { # shot strip x y n
   local fw h; fw=$(( $(identify -format '%w' "WH_Data/$2.bmp") / 3 )); h=$(identify -format '%h' "WH_Data/$2.bmp")
   convert "WH_Data/$2.bmp" -crop "${fw}x${h}+$((fw * $5))+0" +repage "$work/want.png"
-  convert "$work/$1.png" -crop "$((fw * f))x$((h * f))+$((ox + f * $3))+$((oy + f * $4))" +repage -sample "${fw}x${h}" "$work/seen.png"
+  convert "$shots/$1.png" -crop "$((fw * f))x$((h * f))+$((ox + f * $3))+$((oy + f * $4))" +repage -sample "${fw}x${h}" "$work/seen.png"
   [ "$(compare -metric AE "$work/want.png" "$work/seen.png" null: 2>&1 || true)" = 0 ]
-}
-wait_for() { local limit=$1; shift; for _ in $(seq 1 $((limit * 10))); do "$@" && return 0; sleep 0.1; done; return 1; }
-settle() { # name condition...: screenshots until the condition holds (10 s at most)
-  local name=$1; shift
-  for _ in $(seq 1 50); do shot "$name"; "$@" && return 0; sleep 0.2; done
-  return 1
 }
 # Screen position of an area point (its square's middle).
 at() { echo "$((ox + f * $1 + f / 2)) $((oy + f * $2 + f / 2))"; }
 intro_shows() { area_of intro; local c; c=$(convert "$work/intro-area.png" -format "%[fx:int(255*p{320,170}.r)]" info:); [ "$c" -gt 200 ]; }
 red_row() { # shot: red pixels in the middle band of the list
-  convert "$work/$1.png" -crop "$((535 * f))x$((45 * f))+$((ox + f * 54))+$((oy + f * 170))" +repage -depth 8 rgb:- |
+  convert "$shots/$1.png" -crop "$((535 * f))x$((45 * f))+$((ox + f * 54))+$((oy + f * 170))" +repage -depth 8 rgb:- |
     od -An -v -tu1 -w3 | awk '{ if ($1 > 170 && $2 < 90 && $3 < 90) n++ } END { print n + 0 }'
 }
 
 start=$(date +%s)
 "$program" "${options[@]}" >"$work/out.log" 2>&1 &
 menu=$!
-wait_for 10 xdotool search --name '^Moonweir$' >/dev/null || fail "no window"
-id=$(xdotool search --name '^Moonweir$' | head -n1)
+wait_for_window "the start"
+id=$window
 xdotool mousemove 0 0
 info=$(xwininfo -id "$id")
 ww=$(awk '/Width:/ { print $2 }' <<<"$info"); wh=$(awk '/Height:/ { print $2 }' <<<"$info")
@@ -90,9 +82,10 @@ else
 fi
 echo "screen ${W}x${H}, factor $f, the area at ($ox, $oy)"
 
-# 1. The video, enlarged.
-sleep 1.2
-shot=video; shot video; expect_squares video; expect_black_border
+# 1. The video, enlarged, once its picture is on the screen.
+video_shows() { [ "$(mean_brightness "$1" $ox $oy $aw $ah)" -gt 30 ]; }
+settle video video_shows || fail "the video's picture did not come"
+shot=video; expect_squares video; expect_black_border
 echo "screen 1 (video): whole ${f} x ${f} squares"
 
 # 2. The intro picture: pixel (x, y) of intro.bmp at the origin plus factor times (x, y).

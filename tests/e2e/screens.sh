@@ -5,21 +5,14 @@
 # Usage (under with-xvfb.sh 800x600): screens.sh path/to/vestibule path/to/make-demo.sh DEMO_CACHE
 # DEMO_CACHE keeps the generated demo between runs; each run works on a copy of it.
 # With VESTIBULE_SCREENSHOTS=/some/folder the screenshots are kept there.
-set -euo pipefail
 program=$(readlink -f "$1")
 make_demo=$2
 cache=$3
-source "$(dirname "$(readlink -f "$0")")/menu_work.sh"
-shots="$work/shots"
-mkdir -p "$shots"
+source "$(dirname "$(readlink -f "$0")")/prologue.sh"
+use_demo_copy "$cache" "$make_demo"
 
 # The screen is 800 x 600: the area's origin is (80, 60).
 ox=80; oy=60
-shot() { import -window root "$shots/$1.png"; }
-# "r g b" of one pixel of a screenshot.
-rgb() {
-  convert "$shots/$1.png" -format "%[fx:int(255*p{$2,$3}.r+.5)] %[fx:int(255*p{$2,$3}.g+.5)] %[fx:int(255*p{$2,$3}.b+.5)]" info:
-}
 # How many pixels of a rectangle of a screenshot (area coordinates x y w h) pass an awk test on r, g, b.
 count() { # shot x y w h test
   convert "$shots/$1.png" -crop "$4x$5+$((ox + $2))+$((oy + $3))" +repage -depth 8 rgb:- |
@@ -36,8 +29,16 @@ expect_border() { # shot: black all round the centred area
 }
 expect_picture() { # shot: the area is not black (its mean brightness, 0 to 1000)
   local mean
-  mean=$(convert "$shots/$1.png" -crop "640x480+$ox+$oy" +repage -format '%[fx:int(1000*mean)]' info:)
+  mean=$(mean_brightness "$1" $ox $oy 640 480)
   [ "$mean" -gt 30 ] || fail "$1: the area is dark (mean $mean of 1000)"
+}
+# Whether a screenshot shows a picture in the area and black round it (quietly).
+picture_in_border() { # shot
+  local p
+  for p in "0 0" "799 599" "79 300" "720 300" "400 59" "400 540" "79 59" "720 540"; do
+    [ "$(rgb "$1" $p)" = "0 0 0" ] || return 1
+  done
+  [ "$(mean_brightness "$1" $ox $oy 640 480)" -gt 30 ]
 }
 expect_at_least() { # what value minimum
   [ "$2" -ge "$3" ] || fail "$1: $2, expected at least $3"
@@ -64,28 +65,11 @@ button_is() { # shot strip
   convert "$shots/$1.png" -crop "${frame}x${h}+$((ox + 254))+$((oy + 305))" +repage "$work/seen.png"
   [ "$(compare -metric AE "$work/expected.png" "$work/seen.png" null: 2>&1 || true)" = 0 ]
 }
-# Takes screenshots named $1 until `check $1` passes, for at most 10 s: a loaded machine may take
-# longer than usual to glide and repaint. The expectations that follow report what is wrong when
-# it never passes.
-settle_on() { # shot check...
-  local name=$1; shift
-  for _ in $(seq 1 50); do
-    shot "$name"
-    "$@" "$name" && return 0
-    sleep 0.2
-  done
-  return 0
-}
 menu_shows() { # shot: the title, the selected caption and Install
   [ "$(title_pixels "$1")" -ge 200 ] && [ "$(red_pixels "$1")" -ge 100 ] && button_is "$1" Install
 }
 entry_shows() { # shot strip: a selected entry with its info text and its button
   [ "$(red_pixels "$2")" -ge 100 ] && [ "$(dark_info_pixels "$2")" -ge 300 ] && button_is "$2" "$1"
-}
-wait_for() { # seconds condition...
-  local limit=$1; shift
-  for _ in $(seq 1 $((limit * 10))); do "$@" && return 0; sleep 0.1; done
-  return 1
 }
 screen_is_intro() { # the moon of the intro picture, in the middle at the top
   shot probe
@@ -96,18 +80,17 @@ screen_is_intro() { # the moon of the intro picture, in the middle at the top
 title_pixels() { count "$1" 14 8 611 75 "r > 200 && g > 180 && g < 240 && b > 100 && b < 190"; }
 red_pixels() { count "$1" 54 170 535 45 "r > 170 && g < 90 && b < 90"; }
 dark_info_pixels() { count "$1" 40 372 499 80 "r < 100 && g < 100 && b < 100"; }
-key() { xdotool key "$@"; sleep 0.05; }
 
 start=$(date +%s)
 "$program" >"$work/out.log" 2>&1 &
 menu=$!
-wait_for 10 xdotool search --name '^Moonweir$' >/dev/null || fail "no window"
+wait_for_window "the start"
 # Keep the pointer off the pictures: started programs put their windows in the middle.
 xdotool mousemove 2 2
 
-# 1. The video plays in the middle of the black screen.
-sleep 1.2
-shot 1-video
+# 1. The video plays in the middle of the black screen. (Each `settle` waits for what the screen
+# should show; when it never comes, the expectations after it on the last screenshot say what is wrong.)
+settle 1-video picture_in_border || true
 echo "screen 1: the video"
 expect_border 1-video
 expect_picture 1-video
@@ -121,7 +104,7 @@ expect_picture 2-intro
 
 # 3. A click opens the menu: the title, the first entry (a caption) in red, its info, Install.
 xdotool mousemove 400 300 click 1 mousemove 2 2
-settle_on 3-menu menu_shows
+settle 3-menu menu_shows || true
 echo "screen 3: the menu"
 expect_border 3-menu
 expect_picture 3-menu
@@ -132,26 +115,26 @@ expect_button 3-menu Install
 # 4. The letter G: Guestbook, a program started at once with the Run button; Enter starts it.
 # (One key, one long glide: the info pane follows a paint that comes more than 250 ms after the
 # choice, and a glide cut short by a second key on a slow machine may end before that.)
-key g
-settle_on 4-guestbook entry_shows Run
+xdotool key g
+settle 4-guestbook entry_shows Run || true
 echo "screen 3: Guestbook selected"
 expect_at_least "red pixels of the selected name" "$(red_pixels 4-guestbook)" 100
 expect_at_least "dark pixels of the info text" "$(dark_info_pixels 4-guestbook)" 300
 expect_button 4-guestbook Run
-key Return
+xdotool key Return
 wait_for 10 test -s moonweir-guestbook.log || fail "Guestbook did not run"
 echo "  Guestbook wrote: $(tail -n1 moonweir-guestbook.log)"
 kill -0 "$menu" || fail "the menu closed after a start at once"
 
 # 5. The letter S: Star Pack Setup, started after the menu has closed, with the Install button.
 xdotool mousemove 2 2
-key s
-settle_on 5-starpack entry_shows Install
+xdotool key s
+settle 5-starpack entry_shows Install || true
 echo "screen 3: Star Pack Setup selected"
 expect_at_least "dark pixels of the info text" "$(dark_info_pixels 5-starpack)" 300
 expect_button 5-starpack Install
 [ ! -e StarPack ] || fail "Star Pack installed before it was chosen"
-key Return
+xdotool key Return
 rc=0
 timeout 10 tail --pid="$menu" -f /dev/null || fail "the menu did not close"
 wait "$menu" || rc=$?

@@ -2,20 +2,15 @@
 # A running copy, or any top-level window titled "Moonweir", keeps the menu from starting; a copy
 # started alone shows a borderless, screen-sized window titled "Moonweir" that a second copy finds.
 # Usage (under with-xvfb.sh): single_instance.sh path/to/vestibule DEMO (a folder holding WH_Data)
-set -euo pipefail
+source "$(dirname "$(readlink -f "$0")")/prologue.sh"
 program=$(readlink -f "$1")
-work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
-cp -r "$2/WH_Data" "$work/WH_Data"
-cd "$work"
-export VESTIBULE_REGISTRY="$work/registry.sqlite"
+use_demo_copy "$2"
 
 count_windows() { xwininfo -root -tree | grep -c '"Moonweir"' || true; }
+windows_at_least() { [ "$(count_windows)" -ge "$1" ]; }
 wait_for_windows() {
-  for _ in $(seq 1 100); do [ "$(count_windows)" -ge "$1" ] && return 0; sleep 0.05; done
-  echo "FAIL: expected $1 window(s) titled Moonweir, found $(count_windows)"; return 1
+  wait_for 5 windows_at_least "$1" || fail "expected $1 window(s) titled Moonweir, found $(count_windows)"
 }
-fail() { echo "FAIL: $*"; exit 1; }
 
 # Another program's window with the title.
 xmessage -title Moonweir "another program" &
@@ -28,10 +23,11 @@ elapsed=$(( ($(date +%s%N) - start) / 1000000 ))
 [ ! -s "$work/out1" ] || fail "the copy said something: $(cat "$work/out1")"
 echo "copy beside another program's window ended in ${elapsed} ms"
 kill "$other"; wait "$other" 2>/dev/null || true
-for _ in $(seq 1 50); do [ "$(count_windows)" -eq 0 ] && break; sleep 0.05; done
+no_windows() { [ "$(count_windows)" -eq 0 ]; }
+wait_for 5 no_windows || fail "the other program's window stayed"
 
 # Alone: the menu's window.
-"$program" >"$work/out2" 2>&1 &
+"$program" >"$work/out.log" 2>&1 &
 menu=$!
 wait_for_windows 1
 id=$(xdotool search --name '^Moonweir$' | head -n1)
@@ -52,5 +48,6 @@ kill -0 "$menu" || fail "the first copy died"
 # Closing the session's way (SIGTERM) closes the window and ends the program cleanly.
 kill -TERM "$menu"
 rc=0; wait "$menu" || rc=$?
+menu=""
 [ "$rc" -eq 0 ] || fail "the menu ended with $rc"
 echo "PASS"

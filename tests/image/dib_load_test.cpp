@@ -28,6 +28,7 @@ TEST(DibLoad, FindsAContentPathWithBackslashesAndAnotherCase)
     tDib image;
     DiagCapture diag;
     ASSERT_TRUE(image.Load("WH_Data\\main_01.bmp"));
+    EXPECT_EQ(image.GetLastLoad().step, tDibLoadStep::Loaded);
     EXPECT_TRUE(diag.Events().empty());
     EXPECT_EQ(image.GetWidth(), 6);
     EXPECT_EQ(image.GetPixelColor(5, 2), image_test::CoordinateColour(5, 2));
@@ -42,6 +43,7 @@ TEST(DibLoad, AMissingFileShowsTheOpenMessageWithItsName)
     DiagCapture diag;
     EXPECT_FALSE(image.Load("WH_Data\\intro.bmp"));
     EXPECT_EQ(diag.Events(), std::vector{BoxText("Failed to open file WH_Data\\intro.bmp\n")});
+    EXPECT_EQ(image.GetLastLoad().step, tDibLoadStep::CannotOpen);
     EXPECT_EQ(BlockOf(image), before);
     EXPECT_EQ(image.GetSrcRect(), CRect(0, 0, 16, 16));
 }

@@ -149,6 +149,7 @@ struct FailureCase {
     const char* what;
     std::function<void(BmpFile&)> spoil;
     std::vector<DiagEvent> reasons; // before the open message
+    tDibLoadStep step;              // where the reader stopped, as GetLastLoad tells it
 };
 
 std::vector<FailureCase> FailureCases()
@@ -156,89 +157,99 @@ std::vector<FailureCase> FailureCases()
     const auto headerTrace = std::vector{TraceLine("Failed to read BITMAPINFOHEADER")};
     const auto bitsTrace = std::vector{TraceLine("Failed to read bits")};
     return {
-        {"empty file", [](BmpFile& f) { f.truncateTo = 0; }, {TraceLine("Failed to read file header")}},
-        {"13 bytes", [](BmpFile& f) { f.truncateTo = 13; }, {TraceLine("Failed to read file header")}},
-        {"53 bytes", [](BmpFile& f) { f.truncateTo = 53; }, headerTrace},
+        {"empty file",
+         [](BmpFile& f) { f.truncateTo = 0; },
+         {TraceLine("Failed to read file header")},
+         tDibLoadStep::ShortFileHeader},
+        {"13 bytes",
+         [](BmpFile& f) { f.truncateTo = 13; },
+         {TraceLine("Failed to read file header")},
+         tDibLoadStep::ShortFileHeader},
+        {"53 bytes", [](BmpFile& f) { f.truncateTo = 53; }, headerTrace, tDibLoadStep::ShortInfoHeader},
         {"short colour table",
          [](BmpFile& f) {
              f.colors.resize(16);
              f.clrUsed = 16;
              f.truncateTo = 54 + 63;
          },
-         {TraceLine("Failed to read color table")}},
-        {"short rows", [](BmpFile& f) { f.truncateTo = f.Build().size() - 1; }, bitsTrace},
+         {TraceLine("Failed to read color table")},
+         tDibLoadStep::ShortColorTable},
+        {"short rows", [](BmpFile& f) { f.truncateTo = f.Build().size() - 1; }, bitsTrace, tDibLoadStep::ShortBits},
         {"pixel offset past the end",
          [](BmpFile& f) {
              f.pixelOffset = 100000;
              f.truncateTo = 100000;
          },
-         bitsTrace},
+         bitsTrace, tDibLoadStep::ShortBits},
         {"tiny file claiming a huge picture",
          [](BmpFile& f) {
              f.width = 40000;
              f.height = 40000;
          },
-         bitsTrace},
+         bitsTrace, tDibLoadStep::ShortBits},
         {"24 bits, long enough",
          [](BmpFile& f) {
              f.bitCount = 24;
              f.colors.clear();
              f.pixels.resize(f.pixels.size() * 3, 0x11);
          },
-         {BoxText("Only 8 bit DIBs are supported")}},
+         {BoxText("Only 8 bit DIBs are supported")},
+         tDibLoadStep::NotEightBit},
         {"24 bits, short",
          [](BmpFile& f) {
              f.bitCount = 24;
              f.colors.clear();
              f.pixels.resize(8);
          },
-         bitsTrace},
+         bitsTrace, tDibLoadStep::ShortBits},
         {"4 bits",
          [](BmpFile& f) {
              f.bitCount = 4;
              f.colors.resize(16);
          },
-         {BoxText("Only 8 bit DIBs are supported")}},
+         {BoxText("Only 8 bit DIBs are supported")},
+         tDibLoadStep::NotEightBit},
         {"RLE8, long enough",
          [](BmpFile& f) { f.compression = BI_RLE8; },
-         {BoxText("Compressed (RLE) DIBs are not supported")}},
+         {BoxText("Compressed (RLE) DIBs are not supported")},
+         tDibLoadStep::Compressed},
         {"RLE8, shorter than the rows",
          [](BmpFile& f) {
              f.compression = BI_RLE8;
              f.pixels = {2, 5, 0, 1}; // two pixels of index 5, end of picture
          },
-         bitsTrace},
+         bitsTrace, tDibLoadStep::ShortBits},
         // Headers outside the subset that the reader refuses as it refuses a short header.
-        {"width 0", [](BmpFile& f) { f.width = 0; }, headerTrace},
-        {"negative width", [](BmpFile& f) { f.width = -6; }, headerTrace},
-        {"height 0", [](BmpFile& f) { f.height = 0; }, headerTrace},
-        {"top-down rows", [](BmpFile& f) { f.height = -4; }, headerTrace},
+        {"width 0", [](BmpFile& f) { f.width = 0; }, headerTrace, tDibLoadStep::UnreadableHeader},
+        {"negative width", [](BmpFile& f) { f.width = -6; }, headerTrace, tDibLoadStep::UnreadableHeader},
+        {"height 0", [](BmpFile& f) { f.height = 0; }, headerTrace, tDibLoadStep::UnreadableHeader},
+        {"top-down rows", [](BmpFile& f) { f.height = -4; }, headerTrace, tDibLoadStep::UnreadableHeader},
         {"257 colours",
          [](BmpFile& f) {
              f.clrUsed = 257;
              f.colors.resize(257);
          },
-         headerTrace},
-        {"4 billion colours", [](BmpFile& f) { f.clrUsed = 0xFFFFFFFF; }, headerTrace},
+         headerTrace, tDibLoadStep::UnreadableHeader},
+        {"4 billion colours", [](BmpFile& f) { f.clrUsed = 0xFFFFFFFF; }, headerTrace, tDibLoadStep::UnreadableHeader},
         {"size overflows",
          [](BmpFile& f) {
              f.width = 0x10000;
              f.height = 0x10000;
          },
-         headerTrace},
+         headerTrace, tDibLoadStep::UnreadableHeader},
         {"width near the limit",
          [](BmpFile& f) {
              f.width = 0x7FFFFFFF;
              f.height = 1;
          },
-         headerTrace},
-        {"core header", [](BmpFile& f) { f.biSize = 12; }, headerTrace},
+         headerTrace, tDibLoadStep::UnreadableHeader},
+        {"core header", [](BmpFile& f) { f.biSize = 12; }, headerTrace, tDibLoadStep::UnreadableHeader},
         {"later header",
          [](BmpFile& f) {
              f.biSize = 108;
              f.headerExtra.assign(68, 0);
          },
-         headerTrace},
+         headerTrace, tDibLoadStep::UnreadableHeader},
     };
 }
 
@@ -263,6 +274,7 @@ TEST(DibReader, FailuresReportTheirReasonThenTheOpenMessageAndChangeNothing)
         std::vector<DiagEvent> expected = c.reasons;
         expected.push_back(BoxText("Failed to open file " + written.Path() + "\n"));
         EXPECT_EQ(diag.Events(), expected);
+        EXPECT_EQ(image.GetLastLoad().step, c.step);
         EXPECT_EQ(reinterpret_cast<BYTE*>(image.GetHeader()), blockBefore);
         EXPECT_EQ(BlockOf(image), before);
         EXPECT_EQ(image.GetSrcRect(), CRect(1, 0, 2, 1));

@@ -58,7 +58,9 @@ protected:
     std::unique_ptr<LoadedList> MakeList(const Names& names)
     {
         CClientDC dc(window.Frame());
-        return std::make_unique<LoadedList>(namelisttest::Records(names), &dc, &background, &palette);
+        auto loaded = std::make_unique<LoadedList>(namelisttest::Records(names), &dc, &background, &palette);
+        loaded->list.SetButtonHost(host);
+        return loaded;
     }
     void Paint(tNameList& list, int offset)
     {
@@ -236,6 +238,7 @@ TEST_F(PaintTest, TheFirstPaintFeedsThePaneAndTheButtonAndLaterOnesWaitForTheSel
     toolkit::system::TestClock clock; // the rule reads the tick count: moved here, not waited for
     CClientDC setup(window.Frame());
     LoadedList l(records, &setup, &background, &palette);
+    l.list.SetButtonHost(host);
     Paint(l.list, -1);
     EXPECT_EQ(l.list.m_InfoPane.GetText(), "About alpha");
     EXPECT_EQ(host->shown, std::vector<char>{'R'}); // "r" upper-cased

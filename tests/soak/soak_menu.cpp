@@ -153,13 +153,13 @@ int main(int argc, char** argv)
     frame->ShowWindow(SW_SHOW);
     frame->SetFocus();
     Driver driver(hwnd, seed);
-    if (!PumpUntil([&] { return frame->GetScreen() == 2; }, std::chrono::seconds(20))) {
+    if (!PumpUntil([&] { return frame->GetScreen() == tScreen::IntroPicture; }, std::chrono::seconds(20))) {
         std::fprintf(stderr, "soak: the intro video did not end\n");
         return 1;
     }
     driver.Button(EventKind::ButtonDown, 400, 300);
     driver.Button(EventKind::ButtonUp, 400, 300);
-    if (!PumpUntil([&] { return frame->GetScreen() == 3; }, std::chrono::seconds(10))) {
+    if (!PumpUntil([&] { return frame->GetScreen() == tScreen::Menu; }, std::chrono::seconds(10))) {
         std::fprintf(stderr, "soak: the menu did not come up\n");
         return 1;
     }

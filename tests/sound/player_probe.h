@@ -21,5 +21,6 @@ public:
     const BYTE* DataPointer() const { return m_pData.get(); }
     const WAVEHDR* Header() const { return m_pHeader.get(); }
     BOOL HoldsDevice() const { return s_pCurrent == this && m_hWaveOut != nullptr; }
+    HWAVEOUT Device() const { return m_hWaveOut; }
     static const tWavePlayer* Current() { return s_pCurrent; }
 };

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <memory>
-#include <thread>
 
 #include "tests/fixtures/audio_capture.h"
 #include "tests/fixtures/scoped_env.h"
@@ -17,7 +16,6 @@
 namespace {
 
 using fixtures::Bytes;
-using std::chrono::milliseconds;
 
 class WavePlayerPlayback : public ::testing::Test {
 protected:
@@ -73,7 +71,15 @@ TEST_F(WavePlayerPlayback, APlayedSoundArrivesWholeThenTheDeviceStaysHeldUntilFr
     player.Stop(); // after the end: nothing
     EXPECT_TRUE(player.HoldsDevice());
     EXPECT_TRUE(toolkit::platform::AudioSystemIsRunning());
-    std::this_thread::sleep_for(milliseconds(40));
+    // The held device runs on: a marker played on it after the end comes after the sound.
+    Bytes marker(32, 0x5A);
+    WAVEHDR markerHeader;
+    markerHeader.lpData = reinterpret_cast<char*>(marker.data());
+    markerHeader.dwBufferLength = static_cast<DWORD>(marker.size());
+    ASSERT_EQ(waveOutPrepareHeader(player.Device(), &markerHeader, sizeof markerHeader), MMSYSERR_NOERROR);
+    ASSERT_EQ(waveOutWrite(player.Device(), &markerHeader, sizeof markerHeader), MMSYSERR_NOERROR);
+    ASSERT_TRUE(fixtures::WaitUntil([&] { return (markerHeader.dwFlags & WHDR_DONE) != 0; }));
+    waveOutUnprepareHeader(player.Device(), &markerHeader, sizeof markerHeader);
     player.Free(); // closes the device
     EXPECT_FALSE(player.HoldsDevice());
     EXPECT_EQ(PlayerProbe::Current(), nullptr);
@@ -83,7 +89,9 @@ TEST_F(WavePlayerPlayback, APlayedSoundArrivesWholeThenTheDeviceStaysHeldUntilFr
     const Bytes played = m_Capture.Read("out.raw");
     const auto at = fixtures::Find(played, samples);
     ASSERT_TRUE(at.has_value()) << "the sound never reached the output";
-    EXPECT_TRUE(fixtures::AllBytesAre(played, *at + samples.size(), played.size(), 0));
+    const auto markerAt = fixtures::Find(played, marker, *at + samples.size());
+    ASSERT_TRUE(markerAt.has_value()) << "the held device did not run on";
+    EXPECT_TRUE(fixtures::AllBytesAre(played, *at + samples.size(), *markerAt, 0)) << "only silence follows the sound";
 }
 
 TEST_F(WavePlayerPlayback, ALoopedSoundKeepsComingPastItsLength)

@@ -34,11 +34,6 @@ tCheckCapture::~tCheckCapture()
     toolkit::diag::SetMessageBoxSink(nullptr);
 }
 
-bool tCaught::Traced(const std::string& text) const
-{
-    return std::find(traces.begin(), traces.end(), text) != traces.end();
-}
-
 tCaught tCheckCapture::Take()
 {
     tCaught caught;

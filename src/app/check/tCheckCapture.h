@@ -10,7 +10,6 @@
 struct tCaught {
     std::vector<std::string> traces;
     std::vector<std::string> boxes;
-    bool Traced(const std::string& text) const;
 };
 
 // One at a time: the checker holds one for the whole check.

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "app/ContentFiles.h"
-#include "app/MainFrm.h"
+#include "app/MainLayout.h"
 #include "app/check/tCheckCapture.h"
 #include "app/check/tContentCheck.h"
 #include "image/tDib.h"
@@ -96,13 +96,13 @@ Headers ReadHeaders(const std::string& path)
     return headers;
 }
 
-// Why the reader refused the file, from its headers and the reader's own report.
-std::string Cause(const Headers& h, const tCaught& capture, std::string& fix, const std::string& path)
+// Why the reader refused the file, from its headers and the step at which the reader stopped.
+std::string Cause(const Headers& h, tDibLoadStep step, std::string& fix, const std::string& path)
 {
     const BITMAPINFOHEADER& info = h.info;
     if (!h.opened)
         return "the file cannot be opened for reading";
-    if (capture.Traced("Failed to read file header"))
+    if (step == tDibLoadStep::ShortFileHeader)
         return "the file is too short for a BMP file header (" +
                Counted(static_cast<long long>(h.length), "byte", "bytes") + ")";
     if (!h.read)
@@ -140,9 +140,9 @@ std::string Cause(const Headers& h, const tCaught& capture, std::string& fix, co
     if (!tDib::IsReadableHeader(info))
         return "the header claims " + std::to_string(info.biClrUsed) +
                " colours or a size beyond what a picture can have";
-    if (capture.Traced("Failed to read color table"))
+    if (step == tDibLoadStep::ShortColorTable)
         return "the file ends inside its colour table";
-    if (capture.Traced("Failed to read bits")) {
+    if (step == tDibLoadStep::ShortBits) {
         const unsigned long long need = static_cast<unsigned long long>((info.biWidth + 3) & ~3) * info.biHeight;
         return "the file ends before its pixel rows do: " + Counted(static_cast<long long>(need), "byte", "bytes") +
                " from offset " + std::to_string(h.file.bfOffBits) + ", but the file has " +
@@ -220,7 +220,7 @@ void CheckPicture(tCheckReport& report, tCheckCapture& capture, const PictureUse
         if (headers.read)
             Describe(f, headers.info);
         std::string fix;
-        const std::string cause = Cause(headers, caught, fix, f.foundAs);
+        const std::string cause = Cause(headers, picture.GetLastLoad().step, fix, f.foundAs);
         f.Problem(tSeverity::Error, cause, MenuReaction(use, caught), fix);
     }
     report.files.push_back(std::move(f));

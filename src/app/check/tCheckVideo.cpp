@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/ContentFiles.h"
-#include "app/MainFrm.h"
+#include "app/MainLayout.h"
 #include "app/check/tCheckCapture.h"
 #include "app/check/tContentCheck.h"
 #include "toolkit/media/video_module.h"

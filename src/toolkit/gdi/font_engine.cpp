@@ -1,6 +1,7 @@
 // Faces through fontconfig and FreeType, sized the way the platform's font mapper sized them.
 #include "toolkit/gdi/font_engine.h"
 
+#include "toolkit/gdi/font_config.h"
 #include "toolkit/gdi/glyph_cache.h"
 
 #include <algorithm>
@@ -76,7 +77,11 @@ class FontEngine {
 public:
     FontEngine()
     {
-        FcInit();
+        // A portable folder's own fonts come first; without them, or when they cannot be read, the
+        // machine's configuration.
+        const std::string own = OwnFontConfiguration();
+        if (own.empty() || !UseFontConfiguration(own))
+            FcInit();
         m_Ready = FT_Init_FreeType(&m_Library) == 0;
     }
 

@@ -72,10 +72,15 @@ struct VideoModule {
     // Opens a POSIX path as `open` does and decodes the whole file, playing nothing; false with the
     // reason in `error` when it can't be played (facts then holds what was learnt).
     bool (*probe)(const std::string& path, VideoFacts& facts, std::string& error);
+    // Sends the module's debug output to the program's (`write` is the program's OutputDebugString),
+    // so that its trace lines reach whatever watches the program's: the module holds a copy of the
+    // toolkit code of its own, whose debug output would otherwise go straight to stderr.
+    void (*useDebugOutput)(void (*write)(const char* text));
 };
 
-// The module's one exported function, by this name, with C linkage. Version 2 added `probe`.
-constexpr int kVideoModuleVersion = 2;
+// The module's one exported function, by this name, with C linkage. Version 2 added `probe`,
+// version 3 `useDebugOutput`.
+constexpr int kVideoModuleVersion = 3;
 constexpr const char* kVideoModuleEntry = "VestibuleVideoModule";
 using VideoModuleEntry = const VideoModule* (*)();
 

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "toolkit/media/video_module.h"
+#include "toolkit/system/diag.h"
 
 #ifndef VESTIBULE_MODULE_INSTALL_DIR
 #define VESTIBULE_MODULE_INSTALL_DIR "/usr/local/lib/vestibule"
@@ -48,11 +49,13 @@ std::shared_ptr<const VideoModule> LoadFrom(const std::string& file, std::string
     }
     const auto entry = reinterpret_cast<VideoModuleEntry>(::dlsym(handle, kVideoModuleEntry));
     const VideoModule* module = entry ? entry() : nullptr;
-    if (!module || module->version != kVideoModuleVersion || !module->open || !module->probe) {
+    if (!module || module->version != kVideoModuleVersion || !module->open || !module->probe ||
+        !module->useDebugOutput) {
         error = file + ": not a video module of this program's version";
         ::dlclose(handle);
         return nullptr;
     }
+    module->useDebugOutput(&::OutputDebugString);
     return std::shared_ptr<const VideoModule>(module, [handle](const VideoModule*) { ::dlclose(handle); });
 }
 

@@ -22,7 +22,7 @@ struct Option {
     std::string_view longName; // without the dashes
     Takes takes = Takes::Nothing;
     std::string_view valueName; // "DIR", shown in the help
-    std::string_view help;
+    std::string help;           // may be made when the table is (it can name the program's own things)
     std::function<std::string(Settings&, std::optional<std::string_view>)> apply;
 };
 

@@ -1,4 +1,4 @@
-// The title search on an X display. Xlib is included here only: its macros (Bool, Status, None, True, False) stay out of the rest.
+// Finding a running copy on an X display: a top-level window by its title. Xlib is included here only: its macros (Bool, Status, None, True, False) stay out of the rest.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

@@ -17,11 +17,16 @@ std::mutex g_SinkMutex;
 toolkit::diag::Sink g_DebugSink;
 toolkit::diag::Sink g_BoxSink;
 std::atomic<toolkit::diag::MessageBoxPresenter> g_Presenter{nullptr};
+std::atomic<toolkit::diag::DebugOutputWriter> g_Forward{nullptr};
 
 } // namespace
 
 void OutputDebugString(const char* text)
 {
+    if (const toolkit::diag::DebugOutputWriter forward = g_Forward.load()) {
+        forward(text ? text : "");
+        return;
+    }
     const std::string s = text ? text : "";
     {
         std::lock_guard lock(g_SinkMutex);
@@ -72,6 +77,8 @@ void SetDebugOutputSink(Sink sink)
     std::lock_guard lock(g_SinkMutex);
     g_DebugSink = std::move(sink);
 }
+
+void ForwardDebugOutput(DebugOutputWriter writer) { g_Forward = writer; }
 
 void SetMessageBoxSink(Sink sink)
 {

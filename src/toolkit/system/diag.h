@@ -52,6 +52,11 @@ namespace toolkit::diag {
 // set, the text still reaches stderr (debug output) but no message box is shown.
 using Sink = std::function<void(const std::string&)>;
 void SetDebugOutputSink(Sink sink);
+
+// A copy of this code inside a loaded module hands its debug output to the program's: while a
+// writer is set, every text goes to it instead of this copy's sink and stderr (null: as before).
+using DebugOutputWriter = void (*)(const char* text);
+void ForwardDebugOutput(DebugOutputWriter writer);
 void SetMessageBoxSink(Sink sink);
 
 // The window system's own box, installed when the window system starts: shows `text` under

@@ -1,4 +1,4 @@
-// Paths in the platform's form ("WH_Data\list.txt") on a POSIX file system.
+// Paths in the platform's form ("Data\list.txt") on a POSIX file system.
 #pragma once
 
 #include <string>

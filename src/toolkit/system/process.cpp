@@ -6,16 +6,20 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "toolkit/system/process_testing.h"
 #include "toolkit/system/program_lookup.h"
 
 extern char** environ;
 
 namespace {
+
+std::atomic<unsigned> g_StartedPrograms{0};
 
 // What WinExec returns on success; any value above 31 means success.
 constexpr UINT kStarted = 33;
@@ -96,10 +100,13 @@ UINT Spawn(const std::string& executable, const std::vector<std::string>& argume
     if (error != 0)
         return CodeForErrno(error);
     StartReaper(pid);
+    ++g_StartedPrograms;
     return kStarted;
 }
 
 } // namespace
+
+unsigned toolkit::system::StartedProgramCount() { return g_StartedPrograms; }
 
 UINT WinExec(LPCSTR commandLine, UINT showCmd)
 {

@@ -5,12 +5,12 @@
 
 namespace toolkit::system {
 
-bool ForeignWindowExists(const char* title)
+bool RunningCopyExists(const char* title)
 {
     if (title == nullptr)
         return false;
     const std::string wanted(title);
-    return detail::TitleLockHeldElsewhere(wanted) || platform::X11TopLevelWindowExists(wanted);
+    return detail::RunningCopyLockHeldElsewhere(wanted) || platform::X11TopLevelWindowExists(wanted);
 }
 
 } // namespace toolkit::system

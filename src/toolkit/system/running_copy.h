@@ -6,7 +6,7 @@
 namespace toolkit::system {
 
 // True when another top-level window titled exactly `title` exists, or another process holds the
-// TitleLock for that title.
+// RunningCopyLock for that title.
 //
 // Windows are looked for on the X display named by $DISPLAY: the root's children, their children
 // (a reparenting window manager puts each client into a frame) and the window manager's client
@@ -17,7 +17,7 @@ namespace toolkit::system {
 // The lock counts only when held by another process: the TitleLocks of this process never make it
 // see a foreign window (its own windows are the window system's to check). This is what lets a
 // copy be found where windows can't be listed (no X display, or another display server).
-bool ForeignWindowExists(const char* title);
+bool RunningCopyExists(const char* title);
 
 // Held by a process while its top-level window with this title exists: an exclusive flock on a
 // file named from the title, in $XDG_RUNTIME_DIR (or, without it, in a folder of this user's own
@@ -25,12 +25,12 @@ bool ForeignWindowExists(const char* title);
 // can't take the lock (another one holds it, or no lock folder can be used) goes on without it:
 // IsHeld() tells. The file is left in place when the lock is released; the lock, not the file,
 // marks a running copy. The lock's descriptor is never inherited by programs this one starts.
-class TitleLock {
+class RunningCopyLock {
 public:
-    explicit TitleLock(const char* title);
-    ~TitleLock();
-    TitleLock(const TitleLock&) = delete;
-    TitleLock& operator=(const TitleLock&) = delete;
+    explicit RunningCopyLock(const char* title);
+    ~RunningCopyLock();
+    RunningCopyLock(const RunningCopyLock&) = delete;
+    RunningCopyLock& operator=(const RunningCopyLock&) = delete;
 
     bool IsHeld() const { return m_Held; }
 
@@ -40,6 +40,6 @@ private:
 };
 
 // The lock file used for a title; empty when there is no usable lock folder.
-std::string TitleLockPath(const char* title);
+std::string RunningCopyLockPath(const char* title);
 
 } // namespace toolkit::system

@@ -2,6 +2,8 @@
 // interface.
 #include "toolkit/video/ffmpeg_video_module.h"
 
+#include "toolkit/system/diag.h"
+
 #include "toolkit/video/video_file.h"
 #include "toolkit/video/video_player.h"
 
@@ -100,11 +102,14 @@ bool Probe(const std::string& path, toolkit::media::VideoFacts& facts, std::stri
     return true;
 }
 
+void UseDebugOutput(void (*write)(const char* text)) { toolkit::diag::ForwardDebugOutput(write); }
+
 } // namespace
 
 const toolkit::media::VideoModule* FfmpegVideoModule()
 {
-    static const toolkit::media::VideoModule module{toolkit::media::kVideoModuleVersion, &Open, &Probe};
+    static const toolkit::media::VideoModule module{toolkit::media::kVideoModuleVersion, &Open, &Probe,
+                                                    &UseDebugOutput};
     return &module;
 }
 

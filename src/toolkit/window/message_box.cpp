@@ -19,7 +19,7 @@ namespace toolkit::window {
 
 namespace {
 
-constexpr const char* kBoxClass = "VestibuleMessageBox";
+constexpr const char* kBoxClass = "ToolkitMessageBox";
 // The system's UI font: fontconfig's default sans-serif face, 10 points at 96 dpi.
 constexpr int kUiFontHeight = -13;
 constexpr const char* kUiFontFace = "sans-serif";

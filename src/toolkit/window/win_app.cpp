@@ -1,8 +1,14 @@
 #include "toolkit/window/win_app.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
+
+#include "toolkit/platform/display.h"
+#include "toolkit/platform/scaled_display.h"
 
 #include "toolkit/system/diag.h"
 #include "toolkit/window/end_signals.h"
@@ -74,10 +80,51 @@ int CWinApp::RunProgram()
     return Run();
 }
 
-int CWinApp::CheckContent(bool)
+std::unique_ptr<CCommandLineInfo> CWinApp::CreateCommandLineInfo() const
 {
-    std::fprintf(stderr, "%s: this program has no content to check\n", program_invocation_short_name);
-    return 2;
+    return std::make_unique<CCommandLineInfo>();
+}
+
+toolkit::options::ParseError CWinApp::ParseCommandLine(CCommandLineInfo& info) const
+{
+    return info.Parse(std::vector<std::string_view>(m_Arguments.begin(), m_Arguments.end()));
+}
+
+BOOL CWinApp::EnterFolder(const CCommandLineInfo& info) const
+{
+    const CCommandLineInfo::Folder folder = info.FolderToEnter();
+    if (folder.path.empty() || chdir(folder.path.c_str()) == 0)
+        return TRUE;
+    const std::string problem =
+        std::string(folder.option) + ": cannot enter '" + folder.path + "': " + std::strerror(errno);
+    std::fputs(info.ProblemLine({problem}).c_str(), stderr);
+    return FALSE;
+}
+
+int CWinApp::ProcessShellCommand(CCommandLineInfo& info)
+{
+    if (info.m_Help) {
+        std::fputs(info.HelpText().c_str(), stdout);
+        return 0;
+    }
+    if (info.m_Version) {
+        std::fputs(info.VersionText().c_str(), stdout);
+        return 0;
+    }
+    if (!EnterFolder(info))
+        return kBadCommandLine;
+    // The display shows the program's picture enlarged; it lives to the end, as windows may be
+    // destroyed during exit.
+    toolkit::platform::ScaleRequest scale;
+    scale.factor = info.m_Scale;
+    scale.windowed = info.m_Windowed;
+    scale.content = info.m_ScaledArea;
+    auto* display = new toolkit::platform::ScaledDisplay(toolkit::platform::CurrentDisplay(), scale);
+    toolkit::platform::UseDisplay(display);
+
+    const int code = RunProgram();
+    toolkit::platform::CurrentDisplay().Shutdown();
+    return code;
 }
 
 CWinApp* AfxGetApp() { return g_CurrentApp; }

@@ -1,8 +1,15 @@
-// CWinApp: the one application object. The program's entry starts it: InitInstance, the message
-// loop while the main window lives, then ExitInstance, whose result is the exit code.
+// CWinApp: the one application object. The program's entry hands it the command line, which it
+// parses into its command-line object and then does what that asks: print the help or the version,
+// or enter the content folder, set the display up and run: InitInstance, the message loop while the
+// main window lives, then ExitInstance, whose result is the exit code.
 #pragma once
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "toolkit/base/cstring.h"
+#include "toolkit/options/command_line_info.h"
 #include "toolkit/window/cwnd.h"
 
 class CWinApp {
@@ -24,17 +31,25 @@ public:
     // The whole life of the program: InitInstance, Run when it succeeded, ExitInstance.
     int RunProgram();
 
-    // The picture the program draws centred on the screen, which the display may show enlarged by
-    // a whole factor (and alone in a window); empty (the default): the program is never scaled.
-    virtual CSize GetScaledAreaSize() const { return CSize(0, 0); }
+    // The words of the command line after the program's name, as the entry hands them over.
+    std::vector<std::string> m_Arguments;
 
-    // Checks the program's content in the current directory instead of running, without a window:
-    // writes a report (JSON when asked) to standard output and returns the exit status (0: the
-    // program would run without an error, 1: something would fail). The default has nothing to
-    // check and returns 2.
-    virtual int CheckContent(bool json);
+    // The program's command-line object: a program with options of its own returns its subclass.
+    virtual std::unique_ptr<CCommandLineInfo> CreateCommandLineInfo() const;
+    // Parses m_Arguments into `info`; the problem with them, if any.
+    toolkit::options::ParseError ParseCommandLine(CCommandLineInfo& info) const;
+    // Does what the command line asks and returns the exit status: the help or the version, else
+    // enters the content folder, shows the program's picture as the scale options say and runs it
+    // (RunProgram). A program with options of its own acts on them and leaves the rest to this.
+    virtual int ProcessShellCommand(CCommandLineInfo& info);
+
+    // The exit status of a bad command line (also of a folder that cannot be entered).
+    static constexpr int kBadCommandLine = 2;
 
 protected:
+    // Enters `info`'s folder; when it cannot, prints the one line that says why and returns FALSE.
+    BOOL EnterFolder(const CCommandLineInfo& info) const;
+
     int m_ExitCode = 0;
 };
 

@@ -15,11 +15,11 @@ namespace toolkit::window {
 void SetObjectBeingCreated(CWnd* object);
 void AttachObjectBeingCreated(HWND hwnd);
 
-// Single running copy: a titled top-level window holds its title's lock while it exists, and a
+// A running copy: a titled top-level window holds its title's running-copy lock while it exists, and a
 // window of another program (or such a lock) is found by title.
-std::shared_ptr<void> HoldTitle(const std::string& title);
-bool ForeignTitledWindowExists(const char* title);
+std::shared_ptr<void> HoldRunningCopyLock(const std::string& title);
+bool RunningCopyExists(const char* title);
 // The handle that stands for a window of another program.
-HWND ForeignWindowHandle();
+HWND RunningCopyHandle();
 
 } // namespace toolkit::window

@@ -31,7 +31,7 @@ struct HWND__ {
     // Top-level windows only.
     toolkit::platform::NativeWindow native = 0;
     std::unique_ptr<toolkit::gdi::Surface> back;
-    std::shared_ptr<void> titleLock; // held while a titled top-level window exists
+    std::shared_ptr<void> runningCopyLock; // held while a titled top-level window exists
 };
 
 namespace toolkit::window {

@@ -57,7 +57,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         }
         w->back = std::make_unique<toolkit::gdi::Surface>(std::max(width, 1), std::max(height, 1));
         if (!w->title.empty())
-            w->titleLock = HoldTitle(w->title);
+            w->runningCopyLock = HoldRunningCopyLock(w->title);
     }
     {
         std::lock_guard lock(s.mutex);
@@ -165,7 +165,7 @@ BOOL SetWindowText(HWND hwnd, LPCSTR text)
     hwnd->title = text ? text : "";
     if (hwnd->native) {
         TheDisplay().SetTitle(hwnd->native, hwnd->title);
-        hwnd->titleLock = hwnd->title.empty() ? nullptr : HoldTitle(hwnd->title);
+        hwnd->runningCopyLock = hwnd->title.empty() ? nullptr : HoldRunningCopyLock(hwnd->title);
     }
     return TRUE;
 }
@@ -185,7 +185,7 @@ HWND FindWindow(LPCSTR className, LPCSTR windowName)
             return w;
         }
     }
-    if (className == nullptr && windowName != nullptr && ForeignTitledWindowExists(windowName))
-        return ForeignWindowHandle();
+    if (className == nullptr && windowName != nullptr && RunningCopyExists(windowName))
+        return RunningCopyHandle();
     return nullptr;
 }

@@ -4,7 +4,6 @@
 
 #include <cstring>
 #include <memory>
-#include <thread>
 
 #include "tests/fixtures/audio_capture.h"
 #include "tests/fixtures/scoped_env.h"
@@ -47,6 +46,7 @@ public:
         if (m_Device != nullptr) {
             waveOutReset(m_Device);
             waveOutUnprepareHeader(m_Device, &m_Header, sizeof m_Header);
+            waveOutUnprepareHeader(m_Device, &m_MarkerHeader, sizeof m_MarkerHeader);
             EXPECT_EQ(waveOutClose(m_Device), MMSYSERR_NOERROR);
             m_Device = nullptr;
         }
@@ -59,6 +59,20 @@ public:
         return prepared != MMSYSERR_NOERROR ? prepared : waveOutWrite(m_Device, &m_Header, sizeof m_Header);
     }
     bool Done() const { return (m_Header.dwFlags & WHDR_DONE) != 0; }
+    // Plays `marker` once through a header of its own, once the device holds no buffer, and waits
+    // until it is done: the device has handed on everything before it by then, so what it played
+    // between the test's sound and the marker is all it did on its own meanwhile.
+    bool PlayMarker(const Bytes& marker)
+    {
+        m_Marker = marker;
+        m_MarkerHeader.lpData = reinterpret_cast<char*>(m_Marker.data());
+        m_MarkerHeader.dwBufferLength = static_cast<DWORD>(m_Marker.size());
+        m_MarkerHeader.dwFlags = 0;
+        if (waveOutPrepareHeader(m_Device, &m_MarkerHeader, sizeof m_MarkerHeader) != MMSYSERR_NOERROR ||
+            waveOutWrite(m_Device, &m_MarkerHeader, sizeof m_MarkerHeader) != MMSYSERR_NOERROR)
+            return false;
+        return fixtures::WaitUntil([&] { return (m_MarkerHeader.dwFlags & WHDR_DONE) != 0; });
+    }
     DWORD Position()
     {
         MMTIME time{};
@@ -72,7 +86,12 @@ public:
     HWAVEOUT m_Device = nullptr;
     WAVEHDR m_Header;
     Bytes m_Samples;
+    WAVEHDR m_MarkerHeader;
+    Bytes m_Marker;
 };
+
+// Samples unlike the tests' sounds and silence (a marker of 32 bytes in every format used here).
+const Bytes kMarker(32, 0x5A);
 
 TEST(WaveOutFormat, QueryAnswersForEachFormatWithoutOpening)
 {
@@ -145,17 +164,19 @@ TEST(WaveOutPlayback, AOncePlayedBufferArrivesWholeAndIsMarkedDone)
     ASSERT_TRUE(fixtures::WaitUntil([&] { return out.Done(); }));
     EXPECT_FALSE(out.m_Header.dwFlags & WHDR_INQUEUE);
     EXPECT_EQ(out.Position(), samples.size());
-    // Let some silence follow, then close so the driver's file is complete.
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
-    out.Close();
+    // The device runs on: a marker played after the sound comes after it, with only silence between.
+    ASSERT_TRUE(out.PlayMarker(kMarker));
+    out.Close(); // the driver's file is complete
 
     const Bytes played = capture.Read("out.raw");
     const auto at = fixtures::Find(played, samples);
     ASSERT_TRUE(at.has_value()) << "the samples never reached the output";
     EXPECT_TRUE(fixtures::AllBytesAre(played, 0, *at, 0)) << "only silence comes before the sound";
-    EXPECT_GT(played.size(), *at + samples.size()) << "the device kept running after the sound";
-    EXPECT_TRUE(fixtures::AllBytesAre(played, *at + samples.size(), played.size(), 0))
+    const auto marker = fixtures::Find(played, kMarker, *at + samples.size());
+    ASSERT_TRUE(marker.has_value()) << "the device did not run on after the sound";
+    EXPECT_TRUE(fixtures::AllBytesAre(played, *at + samples.size(), *marker, 0))
         << "only silence comes after the sound";
+    EXPECT_TRUE(fixtures::AllBytesAre(played, *marker + kMarker.size(), played.size(), 0));
 }
 
 TEST(WaveOutPlayback, ALoopedBufferRepeatsWithoutAGap)
@@ -219,8 +240,8 @@ TEST(WaveOutPlayback, ResetStopsAtOnceAndGivesTheBufferBack)
     EXPECT_TRUE(out.Done());
     EXPECT_FALSE(out.m_Header.dwFlags & WHDR_INQUEUE);
     EXPECT_EQ(out.Position(), 0u);
-    // The device runs on, silent, for a while: the sound must not come back.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The device runs on, silent, until a marker played after the reset: the sound must not come back.
+    ASSERT_TRUE(out.PlayMarker(kMarker));
     out.Close();
 
     const Bytes played = capture.Read("out.raw");
@@ -233,8 +254,10 @@ TEST(WaveOutPlayback, ResetStopsAtOnceAndGivesTheBufferBack)
         ++end;
     }
     EXPECT_LT(end - *at, samples.size() / 2) << "the sound played on after the reset";
-    EXPECT_TRUE(fixtures::AllBytesAre(played, end, played.size(), 0));
-    EXPECT_GT(played.size(), end) << "silence follows the reset";
+    const auto marker = fixtures::Find(played, kMarker, end);
+    ASSERT_TRUE(marker.has_value()) << "the device did not run on after the reset";
+    EXPECT_TRUE(fixtures::AllBytesAre(played, end, *marker, 0)) << "only silence follows the reset";
+    EXPECT_TRUE(fixtures::AllBytesAre(played, *marker + kMarker.size(), played.size(), 0));
 }
 
 TEST(WaveOutPlayback, HeaderRulesFollowThePlatform)
@@ -288,13 +311,16 @@ TEST(WaveOutPlayback, EightBitSilenceIsTheMidpoint)
     ASSERT_EQ(out.m_Result, MMSYSERR_NOERROR);
     ASSERT_EQ(out.Start(), MMSYSERR_NOERROR);
     ASSERT_TRUE(fixtures::WaitUntil([&] { return out.Done(); }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    ASSERT_TRUE(out.PlayMarker(kMarker)); // what the device plays on its own until then is silence
     out.Close();
     const Bytes played = capture.Read("out.raw");
     const auto at = fixtures::Find(played, samples);
     ASSERT_TRUE(at.has_value());
+    const auto marker = fixtures::Find(played, kMarker, *at + samples.size());
+    ASSERT_TRUE(marker.has_value());
     EXPECT_TRUE(fixtures::AllBytesAre(played, 0, *at, 0x80));
-    EXPECT_TRUE(fixtures::AllBytesAre(played, *at + samples.size(), played.size(), 0x80));
+    EXPECT_TRUE(fixtures::AllBytesAre(played, *at + samples.size(), *marker, 0x80));
+    EXPECT_TRUE(fixtures::AllBytesAre(played, *marker + kMarker.size(), played.size(), 0x80));
 }
 
 TEST(WaveOutLifecycle, TheAudioSubsystemStopsWithTheLastDeviceAndRestartsWithTheDriverNamedThen)

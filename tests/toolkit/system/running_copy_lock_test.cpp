@@ -21,14 +21,14 @@ using fixtures::ScopedEnv;
 using fixtures::ScratchDir;
 using fixtures::WaitUntil;
 using fixtures::WithBackslashes;
-using toolkit::system::ForeignWindowExists;
-using toolkit::system::TitleLock;
-using toolkit::system::TitleLockPath;
+using toolkit::system::RunningCopyExists;
+using toolkit::system::RunningCopyLock;
+using toolkit::system::RunningCopyLockPath;
 
 namespace {
 
 // Lock-only detection: no display, locks in a folder of this test's own.
-class TitleLockTest : public ::testing::Test {
+class RunningCopyLockTest : public ::testing::Test {
 protected:
     ScratchDir m_Runtime;
     ScopedEnv m_NoDisplay{"DISPLAY", nullptr};
@@ -48,12 +48,12 @@ public:
         if (m_Pid == 0) {
             close(toChild[1]);
             close(toParent[0]);
-            std::unique_ptr<TitleLock> lock;
+            std::unique_ptr<RunningCopyLock> lock;
             char command = 0;
             while (read(toChild[0], &command, 1) == 1) {
                 char answer = '.';
                 if (command == 'l') {
-                    lock = std::make_unique<TitleLock>(title.c_str());
+                    lock = std::make_unique<RunningCopyLock>(title.c_str());
                     answer = lock->IsHeld() ? '1' : '0';
                 } else if (command == 'u') {
                     lock.reset();
@@ -111,56 +111,56 @@ bool SeenFromAnotherProcess(const char* title)
 {
     const pid_t pid = fork();
     if (pid == 0)
-        _exit(ForeignWindowExists(title) ? 1 : 0);
+        _exit(RunningCopyExists(title) ? 1 : 0);
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 1;
 }
 
-TEST_F(TitleLockTest, LockHeldByAnotherProcessIsSeenUntilReleased)
+TEST_F(RunningCopyLockTest, LockHeldByAnotherProcessIsSeenUntilReleased)
 {
     LockHolder holder("Moonweir");
-    EXPECT_FALSE(ForeignWindowExists("Moonweir"));
+    EXPECT_FALSE(RunningCopyExists("Moonweir"));
     ASSERT_EQ(holder.Send('l'), '1');
-    EXPECT_TRUE(ForeignWindowExists("Moonweir"));
-    EXPECT_FALSE(ForeignWindowExists("Moonweir 2"));
-    EXPECT_FALSE(ForeignWindowExists("moonweir"));
-    EXPECT_FALSE(ForeignWindowExists(""));
-    EXPECT_FALSE(ForeignWindowExists(nullptr));
+    EXPECT_TRUE(RunningCopyExists("Moonweir"));
+    EXPECT_FALSE(RunningCopyExists("Moonweir 2"));
+    EXPECT_FALSE(RunningCopyExists("moonweir"));
+    EXPECT_FALSE(RunningCopyExists(""));
+    EXPECT_FALSE(RunningCopyExists(nullptr));
     holder.Send('u');
-    EXPECT_FALSE(ForeignWindowExists("Moonweir")) << "the file is left behind, but nobody holds it";
-    EXPECT_TRUE(Exists(TitleLockPath("Moonweir")));
+    EXPECT_FALSE(RunningCopyExists("Moonweir")) << "the file is left behind, but nobody holds it";
+    EXPECT_TRUE(Exists(RunningCopyLockPath("Moonweir")));
 }
 
-TEST_F(TitleLockTest, LockOfAProcessThatDiedIsNotSeen)
+TEST_F(RunningCopyLockTest, LockOfAProcessThatDiedIsNotSeen)
 {
     LockHolder holder("Moonweir");
     ASSERT_EQ(holder.Send('l'), '1');
     holder.DieHoldingLock();
-    EXPECT_FALSE(ForeignWindowExists("Moonweir"));
+    EXPECT_FALSE(RunningCopyExists("Moonweir"));
 }
 
-TEST_F(TitleLockTest, OwnLockIsNoForeignWindowButOthersSeeIt)
+TEST_F(RunningCopyLockTest, OwnLockIsNoForeignWindowButOthersSeeIt)
 {
     {
-        auto first = std::make_unique<TitleLock>("Moonweir");
+        auto first = std::make_unique<RunningCopyLock>("Moonweir");
         ASSERT_TRUE(first->IsHeld());
-        EXPECT_FALSE(ForeignWindowExists("Moonweir"));
+        EXPECT_FALSE(RunningCopyExists("Moonweir"));
         EXPECT_TRUE(SeenFromAnotherProcess("Moonweir"));
 
         // A second window of the same title in this process shares the lock.
-        auto second = std::make_unique<TitleLock>("Moonweir");
+        auto second = std::make_unique<RunningCopyLock>("Moonweir");
         EXPECT_TRUE(second->IsHeld());
         first.reset();
         EXPECT_TRUE(SeenFromAnotherProcess("Moonweir")) << "still held by the second";
-        EXPECT_FALSE(ForeignWindowExists("Moonweir"));
+        EXPECT_FALSE(RunningCopyExists("Moonweir"));
     }
     EXPECT_FALSE(SeenFromAnotherProcess("Moonweir"));
 }
 
-TEST_F(TitleLockTest, SecondProcessCanNotTakeAHeldLock)
+TEST_F(RunningCopyLockTest, SecondProcessCanNotTakeAHeldLock)
 {
-    TitleLock mine("Moonweir");
+    RunningCopyLock mine("Moonweir");
     ASSERT_TRUE(mine.IsHeld());
     LockHolder other("Moonweir");
     EXPECT_EQ(other.Send('l'), '0');
@@ -169,7 +169,7 @@ TEST_F(TitleLockTest, SecondProcessCanNotTakeAHeldLock)
     EXPECT_TRUE(SeenFromAnotherProcess("Moonweir"));
 }
 
-TEST_F(TitleLockTest, ProgramsStartedByAHolderDoNotKeepTheLock)
+TEST_F(RunningCopyLockTest, ProgramsStartedByAHolderDoNotKeepTheLock)
 {
     WriteFile(m_Runtime / "wait.sh",
               "#!/bin/sh\n"
@@ -183,7 +183,7 @@ TEST_F(TitleLockTest, ProgramsStartedByAHolderDoNotKeepTheLock)
                   "touch '" +
                   (m_Runtime / "ended") + "'\n",
               0755);
-    auto lock = std::make_unique<TitleLock>("Moonweir");
+    auto lock = std::make_unique<RunningCopyLock>("Moonweir");
     ASSERT_TRUE(lock->IsHeld());
     ASSERT_GT(WinExec(WithBackslashes(m_Runtime / "wait.sh").c_str(), SW_SHOW), 31u);
     ASSERT_TRUE(WaitUntil([&] { return Exists(m_Runtime / "started"); }, kProgramWait));
@@ -194,29 +194,30 @@ TEST_F(TitleLockTest, ProgramsStartedByAHolderDoNotKeepTheLock)
     EXPECT_TRUE(WaitUntil([&] { return Exists(m_Runtime / "ended"); }, kProgramWait));
 }
 
-TEST_F(TitleLockTest, LockFileNameStaysInTheLockFolder)
+TEST_F(RunningCopyLockTest, LockFileNameStaysInTheLockFolder)
 {
     const char* titles[] = {"Moonweir", "../../etc/passwd", "a/b\\c", "", "Ünïcode title ✓", "x"};
     for (const char* title : titles) {
-        const std::string path = TitleLockPath(title);
+        const std::string path = RunningCopyLockPath(title);
         EXPECT_EQ(path.substr(0, path.rfind('/')), m_Runtime.Path()) << title;
     }
-    EXPECT_NE(TitleLockPath("a/b"), TitleLockPath("a_b")) << "titles that read alike get files of their own";
-    EXPECT_EQ(TitleLockPath(std::string(1000, 'x').c_str()).size() < 200, true);
+    EXPECT_NE(RunningCopyLockPath("a/b"), RunningCopyLockPath("a_b"))
+        << "titles that read alike get files of their own";
+    EXPECT_EQ(RunningCopyLockPath(std::string(1000, 'x').c_str()).size() < 200, true);
 }
 
-TEST_F(TitleLockTest, WithoutRuntimeFolderLocksLiveInAFolderOfThisUser)
+TEST_F(RunningCopyLockTest, WithoutRuntimeFolderLocksLiveInAFolderOfThisUser)
 {
     ScopedEnv noRuntime("XDG_RUNTIME_DIR", nullptr);
     const std::string title = "Moonweir fallback " + std::to_string(getpid());
-    const std::string path = TitleLockPath(title.c_str());
+    const std::string path = RunningCopyLockPath(title.c_str());
     EXPECT_EQ(path.rfind("/tmp/vestibule-" + std::to_string(getuid()) + "/", 0), 0u) << path;
 
     LockHolder holder(title);
     ASSERT_EQ(holder.Send('l'), '1');
-    EXPECT_TRUE(ForeignWindowExists(title.c_str()));
+    EXPECT_TRUE(RunningCopyExists(title.c_str()));
     holder.Send('u');
-    EXPECT_FALSE(ForeignWindowExists(title.c_str()));
+    EXPECT_FALSE(RunningCopyExists(title.c_str()));
     std::remove(path.c_str());
 }
 

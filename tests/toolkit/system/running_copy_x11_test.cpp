@@ -28,7 +28,7 @@ extern char** environ;
 using namespace system_test;
 using fixtures::ScopedEnv;
 using fixtures::ScratchDir;
-using toolkit::system::ForeignWindowExists;
+using toolkit::system::RunningCopyExists;
 
 namespace {
 
@@ -134,18 +134,18 @@ XvfbServer* ForeignWindowTest::s_Server = nullptr;
 
 TEST_F(ForeignWindowTest, WindowIsFoundByItsExactTitleOnly)
 {
-    EXPECT_FALSE(ForeignWindowExists("Moonweir"));
+    EXPECT_FALSE(RunningCopyExists("Moonweir"));
     const Window w = MakeWindow(m_Root);
     XStoreName(m_X, w, "Moonweir");
     XSync(m_X, False);
 
-    EXPECT_TRUE(ForeignWindowExists("Moonweir"));
+    EXPECT_TRUE(RunningCopyExists("Moonweir"));
     for (const char* other : {"Moonweir 2", "moonweir", "MOONWEIR", "Moonwei", " Moonweir", ""})
-        EXPECT_FALSE(ForeignWindowExists(other)) << "'" << other << "'";
+        EXPECT_FALSE(RunningCopyExists(other)) << "'" << other << "'";
 
     XDestroyWindow(m_X, w);
     XSync(m_X, False);
-    EXPECT_FALSE(ForeignWindowExists("Moonweir"));
+    EXPECT_FALSE(RunningCopyExists("Moonweir"));
 }
 
 TEST_F(ForeignWindowTest, TitlesAreReadFromEitherProperty)
@@ -172,7 +172,7 @@ TEST_F(ForeignWindowTest, TitlesAreReadFromEitherProperty)
             SetNetWmName(w, c.netWmName);
         if (!c.wmName.empty())
             SetWmName(w, c.wmName, c.wmNameEncoding);
-        EXPECT_EQ(ForeignWindowExists(c.asked.c_str()), c.expected) << c.what;
+        EXPECT_EQ(RunningCopyExists(c.asked.c_str()), c.expected) << c.what;
         XDestroyWindow(m_X, w);
         XSync(m_X, False);
     }
@@ -184,8 +184,8 @@ TEST_F(ForeignWindowTest, ClientInsideAWindowManagerFrameIsFound)
     XStoreName(m_X, frame, "frame");
     const Window client = MakeWindow(frame);
     SetNetWmName(client, "Moonweir");
-    EXPECT_TRUE(ForeignWindowExists("Moonweir"));
-    EXPECT_TRUE(ForeignWindowExists("frame"));
+    EXPECT_TRUE(RunningCopyExists("Moonweir"));
+    EXPECT_TRUE(RunningCopyExists("frame"));
 }
 
 TEST_F(ForeignWindowTest, ClientListedByTheWindowManagerIsFoundAtAnyDepth)
@@ -194,12 +194,12 @@ TEST_F(ForeignWindowTest, ClientListedByTheWindowManagerIsFoundAtAnyDepth)
     const Window wrapper = MakeWindow(frame);
     const Window client = MakeWindow(wrapper);
     SetNetWmName(client, "Deep Moonweir");
-    EXPECT_FALSE(ForeignWindowExists("Deep Moonweir")) << "three levels down and unlisted";
+    EXPECT_FALSE(RunningCopyExists("Deep Moonweir")) << "three levels down and unlisted";
     const unsigned long list[] = {client};
     XChangeProperty(m_X, m_Root, XInternAtom(m_X, "_NET_CLIENT_LIST", False), XA_WINDOW, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(list), 1);
     XSync(m_X, False);
-    EXPECT_TRUE(ForeignWindowExists("Deep Moonweir"));
+    EXPECT_TRUE(RunningCopyExists("Deep Moonweir"));
     XDeleteProperty(m_X, m_Root, XInternAtom(m_X, "_NET_CLIENT_LIST", False));
     XSync(m_X, False);
 }
@@ -214,7 +214,7 @@ int CallerHandler(Display*, XErrorEvent*)
 TEST_F(ForeignWindowTest, CallersErrorHandlerIsPutBack)
 {
     XErrorHandler before = XSetErrorHandler(CallerHandler);
-    ForeignWindowExists("Moonweir");
+    RunningCopyExists("Moonweir");
     EXPECT_EQ(XSetErrorHandler(before), &CallerHandler);
 }
 
@@ -225,7 +225,7 @@ TEST_F(ForeignWindowTest, NoDisplayMeansNoWindowAndNoFailure)
     XSync(m_X, False);
     {
         ScopedEnv none("DISPLAY", nullptr);
-        EXPECT_FALSE(ForeignWindowExists("Moonweir"));
+        EXPECT_FALSE(RunningCopyExists("Moonweir"));
     }
     {
         // A display number with no server behind it.
@@ -233,9 +233,9 @@ TEST_F(ForeignWindowTest, NoDisplayMeansNoWindowAndNoFailure)
         while (Exists("/tmp/.X11-unix/X" + std::to_string(n)))
             ++n;
         ScopedEnv dead("DISPLAY", ":" + std::to_string(n));
-        EXPECT_FALSE(ForeignWindowExists("Moonweir"));
+        EXPECT_FALSE(RunningCopyExists("Moonweir"));
     }
-    EXPECT_TRUE(ForeignWindowExists("Moonweir"));
+    EXPECT_TRUE(RunningCopyExists("Moonweir"));
 }
 
 } // namespace

@@ -1,5 +1,8 @@
-// The order of the messages windows receive, as the Win32 platform sends them: creating, showing,
-// focus, painting, destroying, and the loop's order of posted messages, input, paints and timers.
+// The order of the messages windows receive from this toolkit: creating, showing, focus, painting,
+// destroying, and the loop's order of posted messages, input, paints and timers. The tables pin the
+// order the toolkit sends today, which the program's windows are written against; it was modelled
+// on the platform the program came from but never checked against it, so a row here is this
+// toolkit's rule, not evidence of what that platform does.
 // Each window logs every message on the way into its procedure ("name WM_X"); "pump" marks where
 // the test ran the loop.
 #include <gtest/gtest.h>

@@ -269,11 +269,13 @@ TEST_F(WindowMessages, OnTheSystemsClockTheLoopWaitsForTheNextTimer)
     g_TimerTicks = &ticks;
     frame->SetTimer(3, 30, nullptr);
     const DWORD start = GetTickCount();
-    toolkit::window::PumpMessagesFor(100);
+    // Three ticks, each waited for by the loop itself: GetMessage sleeps until the timer is due.
+    MSG msg;
+    while (ticks.size() < 3 && GetTickCount() - start < 5000 && ::GetMessage(&msg, nullptr, 0, 0))
+        ::DispatchMessage(&msg);
     frame->KillTimer(3);
     g_TimerTicks = nullptr;
-    ASSERT_GE(ticks.size(), 1u);
-    EXPECT_LE(ticks.size(), 4u);
+    ASSERT_EQ(ticks.size(), 3u);
     EXPECT_GE(ticks.front() - start, 29u);
     for (size_t i = 1; i < ticks.size(); ++i)
         EXPECT_GE(ticks[i] - ticks[i - 1], 29u);

@@ -2,7 +2,7 @@
 // stopped-mode notice to its parent after the last picture.
 #include <gtest/gtest.h>
 
-#include "tests/toolkit/media/video_test_support.h"
+#include "tests/toolkit/video/video_test_support.h"
 
 namespace {
 
@@ -53,7 +53,8 @@ TEST_P(VideoCodecTest, PlaysEveryPictureScaledToTheWindowAndStopsOnceAtTheEnd)
 
     const std::vector<Seen> seen = WatchUntilStopped(window, *frame, spec.frames);
     ASSERT_EQ(frame->Count(MCI_MODE_STOP), 1) << "no end of play reported";
-    toolkit::window::PumpMessagesFor(250);
+    // The player's thread had ended before the stop was sent: whatever else it said is queued now.
+    toolkit::window::PumpPendingMessages();
 
     // The parent heard: playing, then stopped once, both from this control.
     ASSERT_EQ(frame->notices.size(), 2u);
@@ -134,9 +135,23 @@ TEST(VideoControlTest, TakesABackslashPath)
     DestroyWindow(control);
 }
 
+// What the parent heard after a play cut short in the middle: the play, and then only the witness's
+// play to its end (see PlayWitnessToTheEnd).
+void ExpectOnlyTheWitnessStopped(const fixtures::NoticeFrame& frame, HWND control, HWND witness)
+{
+    ASSERT_EQ(frame.notices.size(), 3u);
+    EXPECT_EQ(frame.notices[0].window, control);
+    EXPECT_EQ(frame.notices[0].mode, MCI_MODE_PLAY);
+    EXPECT_EQ(frame.notices[1].window, witness);
+    EXPECT_EQ(frame.notices[1].mode, MCI_MODE_PLAY);
+    EXPECT_EQ(frame.notices[2].window, witness);
+    EXPECT_EQ(frame.notices[2].mode, MCI_MODE_STOP);
+}
+
 TEST(VideoControlTest, DestroyedMidPlayStopsAtOnceAndReportsNothingMore)
 {
-    const std::string path = CachedVideo(SmallVideo(10));
+    const VideoSpec spec = SmallVideo(10);
+    const std::string path = CachedVideo(spec);
     ASSERT_FALSE(path.empty());
     auto* frame = new fixtures::NoticeFrame;
     fixtures::TestWindow window(800, 600, frame);
@@ -144,14 +159,16 @@ TEST(VideoControlTest, DestroyedMidPlayStopsAtOnceAndReportsNothingMore)
     ASSERT_NE(control, nullptr);
     const auto device = static_cast<MCIDEVICEID>(SendMessage(control, MCIWNDM_GETDEVICEID));
     SendMessage(control, MCI_PLAY);
-    toolkit::window::PumpMessagesFor(250);
     ASSERT_EQ(frame->Count(MCI_MODE_PLAY), 1);
+    ASSERT_TRUE(PumpUntilPastTheFirstPicture(window, *frame, spec.frames))
+        << "the play never got past its first picture";
     EXPECT_TRUE(DestroyWindow(control));
     EXPECT_FALSE(IsWindow(control));
     // Its device is gone with it.
     EXPECT_EQ(mciSendCommand(device, MCI_CLOSE, MCI_WAIT, 0), MCIERR_INVALID_DEVICE_ID);
-    toolkit::window::PumpMessagesFor(1200);
-    EXPECT_EQ(frame->Count(MCI_MODE_STOP), 0);
+    const HWND witness = PlayWitnessToTheEnd(window, *frame, path);
+    ASSERT_NE(witness, nullptr);
+    ExpectOnlyTheWitnessStopped(*frame, control, witness);
 }
 
 TEST(VideoControlTest, MayBeDestroyedInsideItsOwnStopNotice)
@@ -170,13 +187,15 @@ TEST(VideoControlTest, MayBeDestroyedInsideItsOwnStopNotice)
     WatchUntilStopped(window, *frame, {});
     EXPECT_EQ(frame->Count(MCI_MODE_STOP), 1);
     EXPECT_FALSE(IsWindow(control));
-    toolkit::window::PumpMessagesFor(200);
+    // The player's thread had ended before the stop was sent: whatever else it said is queued now.
+    toolkit::window::PumpPendingMessages();
     EXPECT_EQ(frame->Count(MCI_MODE_STOP), 1);
 }
 
 TEST(VideoControlTest, DirectCloseByDeviceIdentifierStopsThePlay)
 {
-    const std::string path = CachedVideo(SmallVideo(10));
+    const VideoSpec spec = SmallVideo(10);
+    const std::string path = CachedVideo(spec);
     ASSERT_FALSE(path.empty());
     auto* frame = new fixtures::NoticeFrame;
     fixtures::TestWindow window(800, 600, frame);
@@ -185,12 +204,14 @@ TEST(VideoControlTest, DirectCloseByDeviceIdentifierStopsThePlay)
     const auto device = static_cast<MCIDEVICEID>(SendMessage(control, MCIWNDM_GETDEVICEID));
     ASSERT_NE(device, 0u);
     SendMessage(control, MCI_PLAY);
-    toolkit::window::PumpMessagesFor(150);
+    ASSERT_TRUE(PumpUntilPastTheFirstPicture(window, *frame, spec.frames))
+        << "the play never got past its first picture";
     EXPECT_EQ(mciSendCommand(device, MCI_CLOSE, MCI_WAIT, 0), 0u);
     EXPECT_EQ(SendMessage(control, MCIWNDM_GETDEVICEID), 0);
     EXPECT_EQ(mciSendCommand(device, MCI_CLOSE, MCI_WAIT, 0), MCIERR_INVALID_DEVICE_ID);
-    toolkit::window::PumpMessagesFor(1200);
-    EXPECT_EQ(frame->Count(MCI_MODE_STOP), 0);
+    const HWND witness = PlayWitnessToTheEnd(window, *frame, path);
+    ASSERT_NE(witness, nullptr);
+    ExpectOnlyTheWitnessStopped(*frame, control, witness);
     DestroyWindow(control);
 }
 

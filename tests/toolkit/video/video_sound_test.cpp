@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 
 #include "tests/fixtures/audio_capture.h"
-#include "tests/toolkit/media/video_test_support.h"
+#include "tests/toolkit/video/video_test_support.h"
 
 namespace {
 

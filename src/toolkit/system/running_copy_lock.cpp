@@ -1,3 +1,4 @@
+// A running copy: the lock a process holds while its titled top-level window exists, in a file named from the title.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -87,7 +88,7 @@ bool HeldByThisProcess(const std::string& title)
 
 namespace toolkit::system {
 
-std::string TitleLockPath(const char* title)
+std::string RunningCopyLockPath(const char* title)
 {
     const std::optional<std::string> folder = LockFolder();
     if (!folder)
@@ -95,7 +96,7 @@ std::string TitleLockPath(const char* title)
     return *folder + "/" + LockFileName(title ? title : "");
 }
 
-TitleLock::TitleLock(const char* title)
+RunningCopyLock::RunningCopyLock(const char* title)
     : m_Title(title ? title : "")
 {
     std::lock_guard lock(g_LocksMutex);
@@ -111,7 +112,7 @@ TitleLock::TitleLock(const char* title)
         close(it->second.fd);
         locks.erase(it);
     }
-    const std::string path = TitleLockPath(m_Title.c_str());
+    const std::string path = RunningCopyLockPath(m_Title.c_str());
     if (path.empty())
         return;
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -125,7 +126,7 @@ TitleLock::TitleLock(const char* title)
     m_Held = true;
 }
 
-TitleLock::~TitleLock()
+RunningCopyLock::~RunningCopyLock()
 {
     if (!m_Held)
         return;
@@ -142,11 +143,11 @@ TitleLock::~TitleLock()
 
 namespace detail {
 
-bool TitleLockHeldElsewhere(const std::string& title)
+bool RunningCopyLockHeldElsewhere(const std::string& title)
 {
     if (HeldByThisProcess(title))
         return false; // our exclusive lock: nobody else can hold it
-    const std::string path = TitleLockPath(title.c_str());
+    const std::string path = RunningCopyLockPath(title.c_str());
     if (path.empty())
         return false;
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);

@@ -6,7 +6,7 @@
 
 #include "tests/fixtures/diag_capture.h"
 #include "tests/fixtures/scratch_dir.h"
-#include "tests/toolkit/media/video_test_support.h"
+#include "tests/toolkit/video/video_test_support.h"
 
 namespace {
 
@@ -70,7 +70,8 @@ TEST_P(VideoFailureTest, EndsInOneStopNoticeAfterPlayReturned)
         EXPECT_NE(std::string(text).find("video.avi"), std::string::npos) << text;
     }
     WatchUntilStopped(window, *frame, {}, std::chrono::milliseconds(8000));
-    toolkit::window::PumpMessagesFor(300);
+    // A player's thread has ended before its stop is sent: whatever else came is queued now.
+    toolkit::window::PumpPendingMessages();
     EXPECT_EQ(frame->Count(MCI_MODE_STOP), 1);
     for (const auto& n : frame->notices)
         EXPECT_EQ(n.window, control);
@@ -98,7 +99,7 @@ TEST(VideoFailureTest, NoFileNameGivesAWindowWithoutDevice)
     EXPECT_EQ(SendMessage(control, MCIWNDM_GETDEVICEID), 0);
     EXPECT_EQ(SendMessage(control, MCIWNDM_GETMODE), MCI_MODE_NOT_READY);
     EXPECT_NE(SendMessage(control, MCI_PLAY), 0);
-    toolkit::window::PumpMessagesFor(100);
+    toolkit::window::PumpPendingMessages(); // the stop is posted: nothing plays
     EXPECT_EQ(frame->Count(MCI_MODE_STOP), 1);
     DestroyWindow(control);
 }
@@ -110,7 +111,7 @@ TEST(VideoFailureTest, WithoutNotifyModeTheParentHearsNothing)
     HWND control = MCIWndCreate(window.Hwnd(), nullptr, MCIWNDF_NOPLAYBAR, "/no/such/video.avi");
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(static_cast<MCIERROR>(SendMessage(control, MCI_PLAY)), MCIERR_FILE_NOT_FOUND);
-    toolkit::window::PumpMessagesFor(100);
+    toolkit::window::PumpPendingMessages(); // a notice would have been posted by now: nothing plays
     EXPECT_TRUE(frame->notices.empty());
     DestroyWindow(control);
 }

@@ -5,15 +5,21 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "tests/fixtures/diag_capture.h"
+#include "tests/fixtures/scoped_env.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/fixtures/text_file.h"
-#include "tests/toolkit/media/video_test_support.h"
+#include "tests/toolkit/video/video_test_support.h"
 #include "toolkit/media/video_module.h"
+#include "toolkit/system/diag.h"
 
 namespace {
 
@@ -132,7 +138,7 @@ TEST(VideoModule, WithoutTheModuleAVideoIsUnplayableWithOneReportAndOneStop)
     char text[256] = {};
     SendMessage(control, MCIWNDM_GETERROR, sizeof text, reinterpret_cast<LPARAM>(text));
     EXPECT_NE(std::string(text).find("video module"), std::string::npos) << text;
-    toolkit::window::PumpMessagesFor(200);
+    toolkit::window::PumpPendingMessages(); // the stop is posted: nothing plays
     EXPECT_EQ(frame->Count(MCI_MODE_STOP), 1);
     ASSERT_EQ(diag.Events().size(), 1u);
     EXPECT_NE(diag.Events()[0].text.find("Video error"), std::string::npos) << diag.Events()[0].text;
@@ -203,6 +209,47 @@ TEST(VideoModule, AProbeTellsWhatTheFileIsWithoutPlayingIt)
     EXPECT_FALSE(module->probe(dir / "text.avi", none, error));
     EXPECT_NE(error.find("text.avi"), std::string::npos) << error;
     EXPECT_FALSE(none.pictureDecoded);
+}
+
+// The module holds a copy of the toolkit's code of its own; its trace lines still go through the
+// program's debug output, where whatever watches the program's (the content checker, a test) sees
+// them, instead of going straight to stderr.
+TEST(VideoModule, TheModulesTraceLinesGoThroughTheProgramsDebugOutput)
+{
+    const fixtures::ScopedEnv noSound("SDL_AUDIODRIVER", "no-such-driver");
+    SearchPath path({kBuiltModule});
+    std::mutex mutex;
+    std::vector<std::string> lines;
+    toolkit::diag::SetDebugOutputSink([&](const std::string& text) {
+        std::lock_guard lock(mutex);
+        lines.push_back(text);
+    });
+    std::string error;
+    auto module = toolkit::media::AcquireVideoModule(error);
+    ASSERT_NE(module, nullptr) << error;
+    fixtures::VideoSpec spec;
+    spec.codec = "msvideo1";
+    spec.frames = fixtures::CyclingFrames(4);
+    spec.soundRate = 11025;
+    spec.soundChannels = 1;
+    auto opened = module->open(fixtures::CachedVideo(spec), error);
+    ASSERT_NE(opened, nullptr) << error;
+    std::atomic<bool> ended{false};
+    auto playing = opened->Play([] {}, [&] { ended = true; });
+    ASSERT_TRUE(playing->Start());
+    const auto traced = [&] {
+        std::lock_guard lock(mutex);
+        for (const std::string& line : lines)
+            if (line.rfind("Video: no sound", 0) == 0)
+                return true;
+        return false;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!traced() && !ended && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    playing->Stop();
+    toolkit::diag::SetDebugOutputSink(nullptr);
+    EXPECT_TRUE(traced()) << "the module's 'no sound' line did not reach the program's debug output";
 }
 
 } // namespace

@@ -1,21 +1,30 @@
-// The program's command line: a table of command lines and what each asks for (or the one line
-// that names what is wrong), the parser's rules on a table with an option whose value may be left
-// out, and the help text that the README repeats word for word.
+// The menu's command line: a table of command lines and what each asks for (or the one line that
+// names what is wrong), the options it shares with every program of the toolkit and its own
+// --check and --json, and the help text that the README repeats word for word.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "toolkit/options/launch_options.h"
+#include "app/VestibuleCommandLine.h"
 
 namespace {
 
-using toolkit::options::LaunchOptions;
-using toolkit::options::ParseLaunchOptions;
+// What a command line asks for, or the problem with it.
+struct Request {
+    std::unique_ptr<CVestibuleCommandLineInfo> options = std::make_unique<CVestibuleCommandLineInfo>();
+    toolkit::options::ParseError error;
+};
 
-std::vector<std::string_view> Words(const std::vector<std::string>& words) { return {words.begin(), words.end()}; }
+Request Parse(const std::vector<std::string>& words)
+{
+    Request request;
+    request.error = request.options->Parse({words.begin(), words.end()});
+    return request;
+}
 
 struct GoodLine {
     std::vector<std::string> args;
@@ -26,7 +35,7 @@ struct GoodLine {
     bool version;
 };
 
-TEST(LaunchOptions, GoodCommandLinesAskForWhatTheySay)
+TEST(MenuCommandLine, GoodCommandLinesAskForWhatTheySay)
 {
     const std::vector<GoodLine> table = {
         {{}, "", 0, false, false, false},
@@ -45,17 +54,16 @@ TEST(LaunchOptions, GoodCommandLinesAskForWhatTheySay)
         {{"--window", "--help"}, "", 0, true, true, false},
     };
     for (const GoodLine& line : table) {
-        std::vector<std::string> words = line.args;
-        const auto request = ParseLaunchOptions(Words(words));
+        const auto request = Parse(line.args);
         std::string shown;
         for (const auto& w : line.args)
             shown += w + " ";
         ASSERT_FALSE(request.error) << shown << ": " << request.error.message;
-        EXPECT_EQ(request.options.contentDir, line.contentDir) << shown;
-        EXPECT_EQ(request.options.scale, line.scale) << shown;
-        EXPECT_EQ(request.options.windowed, line.windowed) << shown;
-        EXPECT_EQ(request.options.help, line.help) << shown;
-        EXPECT_EQ(request.options.version, line.version) << shown;
+        EXPECT_EQ(request.options->m_ContentDir, line.contentDir) << shown;
+        EXPECT_EQ(request.options->m_Scale, line.scale) << shown;
+        EXPECT_EQ(request.options->m_Windowed, line.windowed) << shown;
+        EXPECT_EQ(request.options->m_Help, line.help) << shown;
+        EXPECT_EQ(request.options->m_Version, line.version) << shown;
     }
 }
 
@@ -66,7 +74,7 @@ struct CheckLine {
     bool json;
 };
 
-TEST(LaunchOptions, CheckLinesAskForACheckOfTheFolderGiven)
+TEST(MenuCommandLine, CheckLinesAskForACheckOfTheFolderGiven)
 {
     const std::vector<CheckLine> table = {
         {{"--check"}, "", "", false},
@@ -78,19 +86,18 @@ TEST(LaunchOptions, CheckLinesAskForACheckOfTheFolderGiven)
         {{"--check", "-C", "x", "--json"}, "", "x", true},
     };
     for (const CheckLine& line : table) {
-        std::vector<std::string> words = line.args;
-        const auto request = ParseLaunchOptions(Words(words));
+        const auto request = Parse(line.args);
         const std::string shown = line.args.front() + " ...";
         ASSERT_FALSE(request.error) << shown << ": " << request.error.message;
-        EXPECT_TRUE(request.options.check) << shown;
-        EXPECT_EQ(request.options.checkDir, line.checkDir) << shown;
-        EXPECT_EQ(request.options.contentDir, line.contentDir) << shown;
-        EXPECT_EQ(request.options.json, line.json) << shown;
+        EXPECT_TRUE(request.options->m_Check) << shown;
+        EXPECT_EQ(request.options->m_CheckDir, line.checkDir) << shown;
+        EXPECT_EQ(request.options->m_ContentDir, line.contentDir) << shown;
+        EXPECT_EQ(request.options->m_Json, line.json) << shown;
     }
-    EXPECT_FALSE(ParseLaunchOptions({}).options.check);
+    EXPECT_FALSE(Parse({}).options->m_Check);
 }
 
-TEST(LaunchOptions, BadCommandLinesNameTheProblemInOneLine)
+TEST(MenuCommandLine, BadCommandLinesNameTheProblemInOneLine)
 {
     const std::vector<std::pair<std::vector<std::string>, std::string>> table = {
         {{"--fullscreen"}, "unknown option '--fullscreen'"},
@@ -120,63 +127,23 @@ TEST(LaunchOptions, BadCommandLinesNameTheProblemInOneLine)
         {{"--window", "--bogus", "--help"}, "unknown option '--bogus'"},
     };
     for (const auto& [args, problem] : table) {
-        std::vector<std::string> words = args;
-        const auto request = ParseLaunchOptions(Words(words));
+        const auto request = Parse(args);
         EXPECT_EQ(request.error.message, problem) << args.front();
-        const std::string line = toolkit::options::LaunchProblem(request.error);
+        const std::string line = request.options->ProblemLine(request.error);
         EXPECT_EQ(line, "vestibule: " + problem + " (see 'vestibule --help')\n");
         EXPECT_EQ(line.find('\n'), line.size() - 1);
     }
 }
 
-// A table like the program's, with an option whose value may be left out (as a content checker's
-// folder would be): adding such an option is one row.
-struct Probe {
-    bool checked = false;
-    std::string folder;
-    bool quiet = false;
-};
-
-TEST(OptionParser, AnOptionalValueIsTheNextWordUnlessItIsAnOption)
+TEST(MenuCommandLine, HelpNamesEveryOptionAndTheReadmeRepeatsIt)
 {
-    const std::vector<toolkit::options::Option<Probe>> table = {
-        {0, "check", toolkit::options::Takes::OptionalValue, "DIR", "check DIR",
-         [](Probe& p, std::optional<std::string_view> v) {
-             p.checked = true;
-             p.folder = v ? std::string(*v) : ".";
-             return std::string();
-         }},
-        {'q', "quiet", toolkit::options::Takes::Nothing, "", "say less",
-         [](Probe& p, auto) {
-             p.quiet = true;
-             return std::string();
-         }},
-    };
-    const std::vector<std::tuple<std::vector<std::string>, std::string, bool>> cases = {
-        {{"--check"}, ".", false},      {{"--check", "cd"}, "cd", false},    {{"--check=cd"}, "cd", false},
-        {{"--check", "-q"}, ".", true}, {{"-q", "--check", "x"}, "x", true},
-    };
-    for (const auto& [args, folder, quiet] : cases) {
-        Probe probe;
-        std::vector<std::string> words = args;
-        ASSERT_FALSE(toolkit::options::ParseOptions(table, Words(words), probe)) << args.front();
-        EXPECT_TRUE(probe.checked);
-        EXPECT_EQ(probe.folder, folder) << args.back();
-        EXPECT_EQ(probe.quiet, quiet) << args.back();
-    }
-    Probe probe;
-    std::vector<std::string> bad = {"-qx"};
-    EXPECT_EQ(toolkit::options::ParseOptions(table, Words(bad), probe).message, "the option '-q' takes no value");
-    EXPECT_EQ(toolkit::options::OptionHelp(table), "      --check [DIR]  check DIR\n"
-                                                   "  -q, --quiet        say less\n");
-}
-
-TEST(LaunchOptions, HelpNamesEveryOptionAndTheReadmeRepeatsIt)
-{
-    const std::string help = toolkit::options::LaunchHelp();
+    const CVestibuleCommandLineInfo info;
+    const std::string help = info.HelpText();
     for (const char* name : {"-C, --content DIR", "--scale N", "--window", "--help", "--version"})
         EXPECT_NE(help.find(name), std::string::npos) << name;
-    EXPECT_EQ(toolkit::options::LaunchVersion().rfind("vestibule ", 0), 0u);
+    EXPECT_EQ(info.VersionText().rfind("vestibule ", 0), 0u);
+    for (const char* name : {"--check [DIR]", "--json"})
+        EXPECT_NE(help.find(name), std::string::npos) << name;
 
     std::ifstream readme(std::string(VESTIBULE_SOURCE_DIR) + "/README.md");
     ASSERT_TRUE(readme) << "README.md not found";

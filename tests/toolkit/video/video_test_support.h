@@ -67,12 +67,52 @@ inline std::vector<Seen> WatchUntilStopped(const fixtures::TestWindow& window, c
     return seen;
 }
 
+// Pumps the loop until the window's control shows a picture of `expected` other than the first
+// (the play is under way: a picture may be skipped on a busy machine, so any later one will do), the
+// parent has heard the stopped mode, or the time is up; whether such a picture showed.
+inline bool PumpUntilPastTheFirstPicture(const fixtures::TestWindow& window, const fixtures::NoticeFrame& frame,
+                                         const std::vector<fixtures::FrameHalves>& expected,
+                                         std::chrono::milliseconds limit = std::chrono::milliseconds(10000))
+{
+    const auto shown = [&] {
+        const COLORREF left = window.PixelAt(kLeft + kWidth / 4, kTop + kHeight / 2);
+        const COLORREF right = window.PixelAt(kLeft + 3 * kWidth / 4, kTop + kHeight / 2);
+        for (const fixtures::FrameHalves& picture : expected)
+            if (!(picture.left == expected.front().left && picture.right == expected.front().right) &&
+                Near(left, picture.left) && Near(right, picture.right))
+                return true;
+        return false;
+    };
+    const auto end = Clock::now() + limit;
+    while (!shown() && frame.Count(MCI_MODE_STOP) == 0 && Clock::now() < end)
+        toolkit::window::PumpMessagesFor(3);
+    return shown();
+}
+
 inline HWND CreateControl(const fixtures::TestWindow& window, const std::string& path, DWORD style = kIntroStyle)
 {
     HWND control = MCIWndCreate(window.Hwnd(), nullptr, style, path.c_str());
     if (control)
         MoveWindow(control, kLeft, kTop, kWidth, kHeight, FALSE);
     return control;
+}
+
+// Plays `path` in another control of the same window to its end. Its stop notice comes after the
+// time at which any play of the same video started before it would have ended: what the parent has
+// heard by then is all an earlier play would ever say. Returns the control (destroyed already).
+inline HWND PlayWitnessToTheEnd(const fixtures::TestWindow& window, fixtures::NoticeFrame& frame,
+                                const std::string& path)
+{
+    HWND witness = MCIWndCreate(window.Hwnd(), nullptr, kIntroStyle, path.c_str());
+    if (!witness)
+        return nullptr;
+    const auto stopsBefore = frame.Count(MCI_MODE_STOP);
+    SendMessage(witness, MCI_PLAY);
+    const auto end = Clock::now() + std::chrono::milliseconds(15000);
+    while (frame.Count(MCI_MODE_STOP) == stopsBefore && Clock::now() < end)
+        toolkit::window::PumpMessagesFor(3);
+    DestroyWindow(witness);
+    return witness;
 }
 
 inline double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Builds the FFmpeg of the portable folder's video module: Debian 12's FFmpeg source package, fetched
+# by apt through an apt configuration of the build's own (the machine's sources stay as they are),
+# configured with FFmpeg's own configure for nothing but what the video module uses: the decoders
+# of the AVI codec table (src/toolkit/video/avi_codecs.cpp), the two sound parsers it asks for,
+# libswscale and libswresample. Static, position-independent libraries without network, formats,
+# devices, filters, hardware or external libraries (zlib, which the TSCC decoder inflates with, is
+# linked statically as well), so the module needs nothing beyond the C library.
+# The result is cached: a second run with the same configuration does nothing.
+# Usage: scripts/bundle-ffmpeg.sh BUNDLE_DIR   (installs into BUNDLE_DIR/ffmpeg/install)
+set -euo pipefail
+bundle=$(mkdir -p "$1" && cd "$1" && pwd)
+work=$bundle/ffmpeg
+jobs=${JOBS:-2}
+
+video_decoders=(
+  rawvideo msrle msvideo1 cinepak indeo2 indeo3 indeo4 indeo5 ulti tscc mjpeg
+  mpeg4 msmpeg4v1 msmpeg4v2 msmpeg4v3 h264 wmv1 wmv2
+)
+sound_decoders=(
+  pcm_u8 pcm_s16le pcm_s24le pcm_s32le pcm_f32le pcm_f64le pcm_alaw pcm_mulaw
+  adpcm_ms adpcm_ima_wav gsm_ms mp2 mp2float mp3 mp3float wmav1 wmav2 ac3
+)
+join() {
+  local IFS=,
+  echo "$*"
+}
+options=(
+  --disable-everything --disable-autodetect --disable-programs --disable-doc --disable-debug
+  --disable-network --disable-avdevice --disable-avformat --disable-avfilter --disable-postproc
+  --disable-iconv --disable-shared --enable-static --enable-pic
+  --enable-avcodec --enable-swscale --enable-swresample --enable-zlib
+  --enable-decoder="$(join "${video_decoders[@]}" "${sound_decoders[@]}")"
+  --enable-parser=mpegaudio,ac3
+)
+
+source_dir=$("$(dirname "$0")"/bundle-source.sh "$bundle/apt" "$work/source" ffmpeg)
+version=$(cd "$source_dir" && dpkg-parsechangelog -S Version)
+
+# --- Configure and build, skipped when the installed copy was made the same way -------------------
+stamp="$version ${options[*]}"
+install=$work/install
+if [ -f "$install/.stamp" ] && [ "$(cat "$install/.stamp")" = "$stamp" ]; then
+  echo "bundle-ffmpeg: FFmpeg $version is built already ($install)"
+  exit 0
+fi
+cc=gcc
+command -v ccache >/dev/null && cc="ccache gcc"
+rm -rf "$work/build" "$install"
+mkdir -p "$work/build"
+cd "$work/build"
+echo "bundle-ffmpeg: configuring FFmpeg $version"
+"$source_dir/configure" --prefix="$install" --cc="$cc" "${options[@]}" >configure.log 2>&1 ||
+  {
+    tail -n 30 configure.log >&2
+    exit 1
+  }
+echo "bundle-ffmpeg: building FFmpeg $version with $jobs jobs"
+make -j "$jobs" >build.log 2>&1 || {
+  tail -n 30 build.log >&2
+  exit 1
+}
+make install >>build.log 2>&1
+cp "$source_dir/debian/copyright" "$install/copyright"
+cp "$source_dir/COPYING.LGPLv2.1" "$install/COPYING.LGPLv2.1"
+echo "$version" >"$install/version"
+echo "$stamp" >"$install/.stamp"
+echo "bundle-ffmpeg: FFmpeg $version installed in $install"
