@@ -5,13 +5,11 @@
 # rows); Enter then starts the entry they show. Judged by screenshots: a pane is compared with the
 # one shown when the same entry was reached by a long glide.
 # Usage (under with-xvfb.sh 800x600): pane_follows.sh path/to/vestibule path/to/make-demo.sh DEMO_CACHE
-set -euo pipefail
 program=$(readlink -f "$1")
 make_demo=$2
 cache=$3
-source "$(dirname "$(readlink -f "$0")")/menu_work.sh"
-shots="$work/shots"
-mkdir -p "$shots"
+source "$(dirname "$(readlink -f "$0")")/prologue.sh"
+use_demo_copy "$cache" "$make_demo"
 
 # Entries whose neighbours differ in button and in Info; each starts a script that records its name.
 sed 's/$/\r/' >WH_Data/list.txt <<'EOF'
@@ -31,15 +29,6 @@ chmod +x WH_Data/bin/mark.sh
 
 # The screen is 800 x 600: the area's origin is (80, 60).
 ox=80; oy=60
-shot() { import -window root "$shots/$1.png"; }
-wait_for() { # seconds condition...
-  local limit=$1; shift
-  local end=$((SECONDS + limit))
-  until "$@"; do
-    [ "$SECONDS" -lt "$end" ] || return 1
-    sleep 0.1
-  done
-}
 # The pane (40,372)-(539,452) of a screenshot, as a picture of its own.
 pane_of() { convert "$shots/$1.png" -crop "499x80+$((ox + 40))+$((oy + 372))" +repage "$work/pane-$1.png"; }
 same_pane() { [ "$(compare -metric AE "$work/pane-$1.png" "$work/pane-$2.png" null: 2>&1 || true)" = 0 ]; }
@@ -76,7 +65,7 @@ shows_pane_of() { # name strip like
   pane_of "$1"
   button_is "$1" "$2" && same_pane "$1" "$3"
 }
-settle() { # what name strip not: waits for `shows`, with a deadline
+settle_pane() { # what name strip not: waits for `shows`, with a deadline
   local what=$1; shift
   wait_for 5 shows "$@" || fail "$what: the pane and the $2 button did not follow"
   echo "  $what: the pane and the $2 button"
@@ -94,13 +83,13 @@ wait_for 10 xdotool search --name '^Moonweir$' >/dev/null || fail "no window"
 xdotool mousemove 2 2
 wait_for 20 screen_is_intro || fail "the intro picture did not come"
 xdotool mousemove 400 300 click 1 mousemove 2 2
-settle "the menu opens on Alpha" alpha Run ""
+settle_pane "the menu opens on Alpha" alpha Run ""
 
 # Long glides, ending after the rest: each entry's pane as it shows after a glide through it.
 xdotool key Down
-settle "one row down, to Beta" beta Install alpha
+settle_pane "one row down, to Beta" beta Install alpha
 xdotool key Down
-settle "one row down, to Gamma" gamma Run beta
+settle_pane "one row down, to Gamma" gamma Run beta
 
 # Short glides, ending before the rest: the pane and the button still follow, with no other input.
 xdotool key Up
@@ -118,7 +107,7 @@ echo "  Enter started Beta"
 
 # Several rows down: the last entry.
 xdotool key End
-settle "several rows, to Epsilon" epsilon Run beta
+settle_pane "several rows, to Epsilon" epsilon Run beta
 
 kill -0 "$menu" || fail "the menu closed"
 if [ -n "${VESTIBULE_SCREENSHOTS:-}" ]; then
