@@ -22,6 +22,12 @@ BOOL CVestibuleApp::InitInstance()
         return FALSE;
 
     auto* frame = new CMainFrame;
+    if (!frame->m_hWnd) {
+        // No display, or no window on it: a frame deletes itself only when its window goes, and it
+        // never had one. Without a main window RunProgram reports why the program cannot run.
+        delete frame;
+        return TRUE;
+    }
     m_pMainWnd = frame;
     frame->ShowWindow(SW_SHOW);
     frame->UpdateWindow();

@@ -38,14 +38,14 @@ end_menu() { # what (for the report) [limit]
   local sent; sent=$(date +%s%N)
   kill -"$sig" "$menu"
   local ended=yes
-  wait_for 5 process_ended "$menu" || ended=""
+  wait_for "$(scaled 5)" process_ended "$menu" || ended=""
   local took=$((($(date +%s%N) - sent) / 1000000))
-  [ -n "$ended" ] || fail "$1: SIG$sig did not end the menu within 5 s"
+  [ -n "$ended" ] || fail "$1: SIG$sig did not end the menu within $(scaled 5) s"
   local rc=0
   wait "$menu" || rc=$?
   menu=""
   [ "$rc" -eq 0 ] || fail "$1: SIG$sig ended the menu with status $rc"
-  [ "$took" -le "${2:-2000}" ] || fail "$1: SIG$sig took $took ms to end the menu"
+  [ "$took" -le "$(scaled "${2:-2000}")" ] || fail "$1: SIG$sig took $took ms to end the menu"
   [ "$took" -gt "$slowest" ] && slowest=$took
   if [ -e "$VESTIBULE_REGISTRY" ]; then
     [ "$(sqlite3 "$VESTIBULE_REGISTRY" 'PRAGMA integrity_check')" = ok ] || fail "$1: the registry is damaged"

@@ -113,14 +113,14 @@ for run in "TERM anim.bmp" "INT anim.bmp" "HUP intro.bmp" "TERM intro.bmp"; do
   wait_for_box "box before SIG$sig" ""
   sent=$(date +%s%N)
   kill -"$sig" "$menu"
-  wait_for 5 process_ended "$menu" || true # the time it took says whether it was in time
+  wait_for "$(scaled 5)" process_ended "$menu" || true # the time it took says whether it was in time
   took=$((($(date +%s%N) - sent) / 1000000))
   rc=0
   wait "$menu" || rc=$?
   menu=""
   [ "$rc" -eq 0 ] || fail "SIG$sig during a box ($where): status $rc"
-  limit=1000
-  [ "$where" = anim.bmp ] && limit=3000
+  limit=$(scaled 1000)
+  [ "$where" = anim.bmp ] && limit=$(scaled 3000)
   [ "$took" -le "$limit" ] || fail "SIG$sig during a box ($where) took $took ms"
   [ "$took" -gt "$slowest" ] && slowest=$took
   echo "  SIG$sig during a box of $where: status 0 after $took ms"

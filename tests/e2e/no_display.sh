@@ -26,7 +26,7 @@ for display in "" ":97" "wayland:vestibule-none"; do
   what="DISPLAY='$display'"
   [ "$rc" -eq 1 ] || fail "$what: status $rc, not 1"
   # At once: about 0.2 s on an idle machine; the limit leaves room for a loaded one.
-  [ "$took" -le 2000 ] || fail "$what: took $took ms"
+  [ "$took" -le "$(scaled 2000)" ] || fail "$what: took $took ms"
   [ "$(grep -cv '^ALSA lib' err.log)" -eq 1 ] || fail "$what: not one line"
   grep -q '^vestibule: cannot open a display: ..*$' err.log || fail "$what: the line does not say it"
   grep -qF "$says" err.log || fail "$what: the line does not say '$says'"

@@ -97,3 +97,13 @@ use_demo_copy() { # cache [make_demo]
   cd "$work"
   export VESTIBULE_REGISTRY="$work/registry.sqlite"
 }
+
+# A time limit of the scripts for the program under test ($program): the plain build's limit as it
+# is, three times it for a build with the sanitizers, which runs a few times slower and searches its
+# whole heap for leaks as it ends (`make sanitize` runs these scripts on that build).
+scaled() { # limit
+  case "$(ldd "$program" 2>/dev/null)" in
+  *libasan*) echo $(($1 * 3)) ;;
+  *) echo "$1" ;;
+  esac
+}

@@ -27,9 +27,9 @@ protected:
     }
     void TearDown() override
     {
-        for (CFrameWnd* frame : m_Frames)
-            if (::IsWindow(frame->m_hWnd))
-                frame->DestroyWindow();
+        // Through the handles: a closed window's frame has deleted itself.
+        for (HWND frame : m_Frames)
+            ::DestroyWindow(frame);
         toolkit::window::PumpPendingMessages();
         toolkit::platform::UseDisplay(nullptr);
     }
@@ -38,12 +38,12 @@ protected:
         auto* frame = new CFrameWnd;
         EXPECT_TRUE(frame->CreateEx(0, nullptr, title, WS_POPUP, 0, 0, 40, 30, nullptr, nullptr));
         frame->ShowWindow(SW_SHOW);
-        m_Frames.push_back(frame);
+        m_Frames.push_back(frame->m_hWnd);
         return frame;
     }
 
     toolkit::platform::FakeDisplay m_Display;
-    std::vector<CFrameWnd*> m_Frames;
+    std::vector<HWND> m_Frames; // every frame's window, live or closed
 };
 
 TEST_F(EndSignalsTest, EachSignalClosesEveryTopLevelWindowFromAWaitingLoop)

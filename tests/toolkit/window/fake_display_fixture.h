@@ -17,15 +17,19 @@ protected:
         m_Frame = new Frame;
         ASSERT_TRUE(m_Frame->CreateEx(0, nullptr, "Fake", WS_POPUP, 0, 0, Width, Height, nullptr, nullptr));
         m_Frame->ShowWindow(SW_SHOW);
+        m_FrameWindow = m_Frame->m_hWnd;
         toolkit::window::PumpPendingMessages();
     }
     void TearDown() override
     {
-        if (m_Frame && ::IsWindow(m_Frame->m_hWnd))
-            m_Frame->DestroyWindow(); // the frame deletes itself with its window
+        // Asked through the handle: a test may have closed the window, and the frame deleted itself
+        // with it, so m_Frame may point at freed memory by now.
+        ::DestroyWindow(m_FrameWindow);
         toolkit::platform::UseDisplay(nullptr);
     }
 
     toolkit::platform::FakeDisplay m_Display;
     Frame* m_Frame = nullptr;
+    // m_Frame's window; a test that makes a new frame sets it too.
+    HWND m_FrameWindow = nullptr;
 };

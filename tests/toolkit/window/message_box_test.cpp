@@ -335,17 +335,20 @@ TEST_F(MessageBoxTest, ARequestToEndAnswersTheBoxAndClosesTheWindowBelowAfterwar
         int answer;
     };
     for (const Case c : {Case{MB_OK, IDOK}, Case{MB_YESNO, IDNO}, Case{MB_OKCANCEL, IDCANCEL}}) {
-        if (!::IsWindow(m_Frame->m_hWnd)) {
+        // The frame deletes itself when the close destroys its window: from then on only its handle
+        // is asked, never the object.
+        if (!::IsWindow(m_FrameWindow)) {
             m_Frame = new OwnerFrame;
             ASSERT_TRUE(m_Frame->CreateEx(0, nullptr, "Fake", WS_POPUP, 0, 0, 1024, 768, nullptr, nullptr));
             m_Frame->ShowWindow(SW_SHOW);
+            m_FrameWindow = m_Frame->m_hWnd;
         }
         const int answer = Ask("Busy", c.type, {[] { toolkit::window::PushQuit(); }});
         EXPECT_EQ(answer, c.answer);
         // The code that asked returns before the window it runs in is closed.
-        EXPECT_TRUE(::IsWindow(m_Frame->m_hWnd));
+        EXPECT_TRUE(::IsWindow(m_FrameWindow));
         toolkit::window::PumpPendingMessages();
-        EXPECT_FALSE(::IsWindow(m_Frame->m_hWnd)) << "the close comes after the box";
+        EXPECT_FALSE(::IsWindow(m_FrameWindow)) << "the close comes after the box";
     }
 }
 
