@@ -57,6 +57,29 @@ std::string ShellWord(const std::string& path)
     return quoted + "'";
 }
 
+std::string FileState(const tCheckedFile& f)
+{
+    std::string state;
+    if (f.found)
+        state = f.caseDiffers ? "found as " + f.foundAs : "found";
+    else if (!f.foundAs.empty())
+        state = "not a file: " + f.foundAs;
+    else
+        state = "missing";
+    if (f.found)
+        state += f.read ? ", read" : ", not read";
+    return state;
+}
+
+std::string FileFacts(const tCheckedFile& f)
+{
+    std::string facts;
+    for (const tCheckFact& fact : f.facts)
+        if (!fact.text.empty())
+            facts += (facts.empty() ? "" : ", ") + fact.text;
+    return facts;
+}
+
 std::string Counted(long long count, const char* one, const char* many)
 {
     return std::to_string(count) + " " + (count == 1 ? one : many);

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "app/check/tContentCheck.h"
 #include "toolkit/gdi/png_file.h"
 
 namespace {
@@ -57,19 +58,8 @@ void Problems(std::string& page, const std::vector<tCheckProblem>& problems)
 
 void FileFindings(std::string& page, const tCheckedFile& f)
 {
-    std::string state;
-    if (f.found)
-        state = f.caseDiffers ? "found as " + f.foundAs : "found";
-    else if (!f.foundAs.empty())
-        state = "not a file: " + f.foundAs;
-    else
-        state = "missing";
-    if (f.found)
-        state += f.read ? ", read" : ", not read";
-    std::string facts;
-    for (const tCheckFact& fact : f.facts)
-        if (!fact.text.empty())
-            facts += (facts.empty() ? "" : ", ") + fact.text;
+    const std::string state = FileState(f);
+    const std::string facts = FileFacts(f);
     page += "<p><b>" + Escape(f.name) + "</b> (" + Escape(f.use) + "): " + Escape(state) +
             (facts.empty() ? "" : ": " + Escape(facts)) + "</p>\n";
     Problems(page, f.problems);

@@ -40,19 +40,8 @@ void Problems(std::string& out, const std::vector<tCheckProblem>& problems, cons
 void File(std::string& out, const tCheckedFile& f)
 {
     out += f.name + "  (" + f.use + ")\n";
-    std::string state;
-    if (f.found)
-        state = f.caseDiffers ? "found as " + f.foundAs : "found";
-    else if (!f.foundAs.empty())
-        state = "not a file: " + f.foundAs;
-    else
-        state = "missing";
-    if (f.found)
-        state += f.read ? ", read" : ", not read";
-    std::string facts;
-    for (const tCheckFact& fact : f.facts)
-        if (!fact.text.empty())
-            facts += (facts.empty() ? "" : ", ") + fact.text;
+    const std::string state = FileState(f);
+    const std::string facts = FileFacts(f);
     out += "  " + state + (facts.empty() ? "" : ": " + facts) + "\n";
     Problems(out, f.problems, "  ");
 }

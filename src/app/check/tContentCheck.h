@@ -32,3 +32,7 @@ tCheckedFile LookUpContentFile(const char* name, const char* use);
 std::string ShellWord(const std::string& path);
 // "1 colour", "3 colours".
 std::string Counted(long long count, const char* one, const char* many);
+// What became of a file, as the reports word it ("found as WH_Data/Intro.BMP, read"), and its facts'
+// texts joined ("640 x 480 pixels, 8 bits per pixel"); the text report and the page both show them.
+std::string FileState(const tCheckedFile& f);
+std::string FileFacts(const tCheckedFile& f);
