@@ -68,16 +68,5 @@ echo "screen 3: the next entry selected by the stick"
 send unplug
 send plug
 send button $B 1 # the menu ends on the press
-rc=0
-timeout 10 tail --pid="$menu" -f /dev/null || fail "B did not close the menu"
-wait "$menu" || rc=$?
-menu=""
-[ "$rc" -eq 0 ] || fail "the menu ended with $rc"
-[ "$(pointer)" = "$before" ] || fail "the pointer moved: $before, now $(pointer)"
-echo "B closed the menu; the pointer stayed at $before"
-if [ -n "${VESTIBULE_SCREENSHOTS:-}" ]; then
-  mkdir -p "$VESTIBULE_SCREENSHOTS"
-  rm -f "$shots/probe.png"
-  cp "$shots"/*.png "$VESTIBULE_SCREENSHOTS/"
-fi
+expect_menu_closed "B did not close the menu" "B closed the menu"
 echo "PASS in $(($(date +%s) - start)) s"

@@ -22,3 +22,20 @@ send() { # command...
 }
 # The pointer's place: "x y".
 pointer() { xdotool getmouselocation --shell | awk -F= '/^[XY]=/ { printf "%s ", $2 }'; }
+
+# The end of a run by a controller or touch alone: the menu ends within 10 s with status 0 and the
+# pointer where it was ($before); the screenshots are kept in $VESTIBULE_SCREENSHOTS when set.
+expect_menu_closed() { # failure-text success-text
+  local rc=0
+  timeout 10 tail --pid="$menu" -f /dev/null || fail "$1"
+  wait "$menu" || rc=$?
+  menu=""
+  [ "$rc" -eq 0 ] || fail "the menu ended with $rc"
+  [ "$(pointer)" = "$before" ] || fail "the pointer moved: $before, now $(pointer)"
+  echo "$2; the pointer stayed at $before"
+  if [ -n "${VESTIBULE_SCREENSHOTS:-}" ]; then
+    mkdir -p "$VESTIBULE_SCREENSHOTS"
+    rm -f "$shots/probe.png"
+    cp "$shots"/*.png "$VESTIBULE_SCREENSHOTS/"
+  fi
+}

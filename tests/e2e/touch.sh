@@ -53,16 +53,5 @@ kill -0 "$menu" || fail "the menu closed after a start at once"
 
 # 4. A tap on Quit closes the menu.
 send tap $(middle_of Quit 548 363)
-rc=0
-timeout 10 tail --pid="$menu" -f /dev/null || fail "the tap on Quit did not close the menu"
-wait "$menu" || rc=$?
-menu=""
-[ "$rc" -eq 0 ] || fail "the menu ended with $rc"
-[ "$(pointer)" = "$before" ] || fail "the pointer moved: $before, now $(pointer)"
-echo "Quit closed the menu; the pointer stayed at $before"
-if [ -n "${VESTIBULE_SCREENSHOTS:-}" ]; then
-  mkdir -p "$VESTIBULE_SCREENSHOTS"
-  rm -f "$shots/probe.png"
-  cp "$shots"/*.png "$VESTIBULE_SCREENSHOTS/"
-fi
+expect_menu_closed "the tap on Quit did not close the menu" "Quit closed the menu"
 echo "PASS in $(($(date +%s) - start)) s"
