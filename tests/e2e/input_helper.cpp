@@ -7,10 +7,14 @@
 //   size W H            the window's size in pixels, for the finger positions
 //   plug                plugs in a plain joystick of 8 buttons, 2 axes and a hat, vendor 0x1209,
 //                       product 0x0001 (GUID ff000000091200000100000000007600): SDL knows no
-//                       mapping for it, SDL_GAMECONTROLLERCONFIG must give one
+//                       mapping for it, SDL_GAMECONTROLLERCONFIG must give one; done once the
+//                       program has opened it as a controller
 //   button N 1|0        presses or lets go of button N
 //   hat V               sets the hat (0 centred, 1 up, 4 down)
 //   axis N V            sets axis N to V (-32768 to 32767)
+//                       (each of these three is done once the program has read the change: a
+//                       program busy on a loaded machine reads its controllers late, and a press
+//                       set and let go between two of its reads would never have reached it)
 //   unplug              unplugs it
 //   hold MS             keeps things as they are for MS milliseconds: a button held as long as a
 //                       person holds it (a controller is read at its own pace, and a press let go
@@ -20,6 +24,7 @@
 //                       apart, and lifted
 #include <SDL.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +39,34 @@ SDL_Joystick* g_Pad = nullptr;
 SDL_JoystickID g_PadId = -1;
 int g_Width = 0;
 int g_Height = 0;
+
+// How many changes of a joystick's state the program has read: SDL reports each as an event
+// while the program's own thread updates its joysticks.
+std::atomic<unsigned> g_ChangesRead{0};
+
+int CountChange(void*, SDL_Event* e)
+{
+    if (e->type == SDL_JOYBUTTONDOWN || e->type == SDL_JOYBUTTONUP || e->type == SDL_JOYHATMOTION ||
+        e->type == SDL_JOYAXISMOTION)
+        ++g_ChangesRead;
+    return 0;
+}
+
+// Sets a state of the joystick by `set` and waits, at most 10 s, until the program has read it.
+template <typename Set>
+bool SetAndWaitUntilRead(Set set)
+{
+    const unsigned before = g_ChangesRead.load();
+    if (!g_Pad || !set())
+        return false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (g_ChangesRead.load() == before) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
 
 // The program starts SDL's joystick subsystem with its display; commands may come earlier.
 bool WaitForSdl(Uint32 what)
@@ -63,9 +96,20 @@ bool Plug()
     const int index = SDL_JoystickAttachVirtualEx(&desc);
     if (index < 0)
         return false;
+    static const bool watching = (SDL_AddEventWatch(CountChange, nullptr), true);
+    (void)watching;
     g_Pad = SDL_JoystickOpen(index);
     g_PadId = g_Pad ? SDL_JoystickInstanceID(g_Pad) : -1;
-    return g_Pad != nullptr;
+    if (!g_Pad)
+        return false;
+    // Done once the program has opened it as a controller: a press before that would be lost.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!SDL_GameControllerFromInstanceID(g_PadId)) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
 }
 
 bool Unplug()
@@ -116,16 +160,19 @@ bool Run(const std::string& line)
     }
     if (command == "button") {
         int button = 0, down = 0;
-        return g_Pad && (in >> button >> down) && SDL_JoystickSetVirtualButton(g_Pad, button, down ? 1 : 0) == 0;
+        return (in >> button >> down) &&
+               SetAndWaitUntilRead([&] { return SDL_JoystickSetVirtualButton(g_Pad, button, down ? 1 : 0) == 0; });
     }
     if (command == "hat") {
         int value = 0;
-        return g_Pad && (in >> value) && SDL_JoystickSetVirtualHat(g_Pad, 0, static_cast<Uint8>(value)) == 0;
+        return (in >> value) &&
+               SetAndWaitUntilRead([&] { return SDL_JoystickSetVirtualHat(g_Pad, 0, static_cast<Uint8>(value)) == 0; });
     }
     if (command == "axis") {
         int axis = 0, value = 0;
-        return g_Pad && (in >> axis >> value) &&
-               SDL_JoystickSetVirtualAxis(g_Pad, axis, static_cast<Sint16>(value)) == 0;
+        return (in >> axis >> value) && SetAndWaitUntilRead([&] {
+                   return SDL_JoystickSetVirtualAxis(g_Pad, axis, static_cast<Sint16>(value)) == 0;
+               });
     }
     if (command == "tap") {
         int x = 0, y = 0;

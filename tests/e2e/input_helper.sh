@@ -17,7 +17,7 @@ input_carried_out() { [ "$(wc -l <"$input_log")" -ge "$sent" ]; }
 send() { # command...
   echo "$*" >&3
   sent=$((sent + 1))
-  wait_for 10 input_carried_out || fail "the helper did not carry out: $*"
+  wait_for 15 input_carried_out || fail "the helper did not carry out: $*"
   [ "$(tail -n1 "$input_log")" = "done $*" ] || fail "the helper could not: $*"
 }
 # The pointer's place: "x y".
