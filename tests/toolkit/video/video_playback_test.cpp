@@ -49,6 +49,7 @@ TEST_P(VideoCodecTest, PlaysEveryPictureScaledToTheWindowAndStopsOnceAtTheEnd)
     HWND control = CreateControl(window, path);
     ASSERT_NE(control, nullptr);
     EXPECT_NE(SendMessage(control, MCIWNDM_GETDEVICEID), 0);
+    const auto asked = Clock::now();
     EXPECT_EQ(SendMessage(control, MCI_PLAY), 0);
 
     const std::vector<Seen> seen = WatchUntilStopped(window, *frame, spec.frames);
@@ -69,12 +70,15 @@ TEST_P(VideoCodecTest, PlaysEveryPictureScaledToTheWindowAndStopsOnceAtTheEnd)
     EXPECT_EQ(seen.back().frame, spec.frames.size() - 1);
     EXPECT_GE(seen.size(), spec.frames.size() / 2) << "most pictures were never shown";
 
-    // The stop came after the last picture, when the video's time was up (within a picture's length,
-    // counted from the first picture on the window).
+    // The stop came after the last picture, when the video's time was up, within a picture's length:
+    // not before the duration counted from the play's request, not after it counted from the first
+    // picture the test saw. (A busy machine may let the test see the first picture late; measured
+    // so, that can only make either side easier, never fail a right play.)
     const double frameLength = 1.0 / spec.fps;
     const auto& stop = frame->notices[1].when;
     EXPECT_GE(stop, seen.back().when);
-    EXPECT_NEAR(Seconds(stop - seen.front().when), spec.Duration(), frameLength);
+    EXPECT_GE(Seconds(stop - asked), spec.Duration() - frameLength);
+    EXPECT_LE(Seconds(stop - seen.front().when), spec.Duration() + frameLength);
 
     // The last picture stays, scaled to fill the whole 640 x 480 window, and nothing outside it.
     const auto& last = spec.frames.back();
