@@ -19,44 +19,8 @@ use_demo_copy "$cache" "$make_demo"
 read -r W H < <(xdpyinfo 2>/dev/null | awk '/dimensions:/ { split($2, s, "x"); print s[1], s[2] }')
 aw=$((640 * f)); ah=$((480 * f))
 
-# The area of a screenshot brought back to 640 x 480 by taking one pixel of each square.
-area_of() { convert "$shots/$1.png" -crop "${aw}x${ah}+$ox+$oy" +repage "$work/$1-crop.png"
-  convert "$work/$1-crop.png" -sample 640x480 "$work/$1-area.png"; }
-# Every square of the area is of one colour: sampled down and up again, the area is unchanged.
-expect_squares() {
-  area_of "$1"
-  convert "$work/$1-area.png" -sample "${aw}x${ah}" "$work/$1-up.png"
-  local differ; differ=$(compare -metric AE "$work/$1-crop.png" "$work/$1-up.png" null: 2>&1 || true)
-  [ "$differ" = 0 ] || fail "$1: $differ pixels of the area are not in whole ${f} x ${f} squares"
-}
-expect_black_border() {
-  [ "$windowed" = 1 ] && return 0
-  for p in "0 0" "$((W - 1)) $((H - 1))" "$((ox - 1)) $((oy + ah / 2))" "$((ox + aw)) $((oy + ah / 2))"; do
-    set -- $p
-    [ "$1" -ge 0 ] && [ "$1" -lt "$W" ] || continue
-    local c; c=$(rgb "$shot" "$1" "$2")
-    [ "$c" = "0 0 0" ] || fail "$shot: ($1,$2) is $c, not black"
-  done
-}
-# The area pixel (x, y) of the last screenshot is the bitmap's pixel there.
-expect_is_bitmap() { # shot bmp
-  local differ; differ=$(compare -metric AE "$work/$1-area.png" "WH_Data/$2" null: 2>&1 || true)
-  [ "$differ" = 0 ] || fail "$1: the area is not $2 pixel for pixel ($differ differ)"
-}
-# The button at area (x, y) shows frame n of its strip, every pixel a square.
-button_frame_is() { # shot strip x y n
-  local fw h; fw=$(( $(identify -format '%w' "WH_Data/$2.bmp") / 3 )); h=$(identify -format '%h' "WH_Data/$2.bmp")
-  convert "WH_Data/$2.bmp" -crop "${fw}x${h}+$((fw * $5))+0" +repage "$work/want.png"
-  convert "$shots/$1.png" -crop "$((fw * f))x$((h * f))+$((ox + f * $3))+$((oy + f * $4))" +repage -sample "${fw}x${h}" "$work/seen.png"
-  [ "$(compare -metric AE "$work/want.png" "$work/seen.png" null: 2>&1 || true)" = 0 ]
-}
-# Screen position of an area point (its square's middle).
-at() { echo "$((ox + f * $1 + f / 2)) $((oy + f * $2 + f / 2))"; }
-intro_shows() { area_of intro; local c; c=$(convert "$work/intro-area.png" -format "%[fx:int(255*p{320,170}.r)]" info:); [ "$c" -gt 200 ]; }
-red_row() { # shot: red pixels in the middle band of the list
-  convert "$shots/$1.png" -crop "$((535 * f))x$((45 * f))+$((ox + f * 54))+$((oy + f * 170))" +repage -depth 8 rgb:- |
-    od -An -v -tu1 -w3 | awk '{ if ($1 > 170 && $2 < 90 && $3 < 90) n++ } END { print n + 0 }'
-}
+screen_size="$W $H"
+source "$(dirname "$(readlink -f "$0")")/enlarged_area.sh"
 
 start=$(date +%s)
 "$program" "${options[@]}" >"$work/out.log" 2>&1 &
