@@ -49,10 +49,19 @@ TEST_P(VideoCodecTest, PlaysEveryPictureScaledToTheWindowAndStopsOnceAtTheEnd)
     HWND control = CreateControl(window, path);
     ASSERT_NE(control, nullptr);
     EXPECT_NE(SendMessage(control, MCIWNDM_GETDEVICEID), 0);
+    PaintedPictures painted(window, control, spec.frames);
+    // What the window shows when the end of play is heard.
+    std::optional<size_t> shownAtStop;
+    frame->onNotice = [&](const fixtures::NoticeFrame::Notice& n) {
+        // (The pictures cycle through a few colours: looked for from the last one painted.)
+        if (n.mode == MCI_MODE_STOP)
+            shownAtStop =
+                PictureShown(window, spec.frames, painted.Pictures().empty() ? 0 : painted.Pictures().back().frame);
+    };
     const auto asked = Clock::now();
     EXPECT_EQ(SendMessage(control, MCI_PLAY), 0);
 
-    const std::vector<Seen> seen = WatchUntilStopped(window, *frame, spec.frames);
+    WatchUntilStopped(window, *frame, {});
     ASSERT_EQ(frame->Count(MCI_MODE_STOP), 1) << "no end of play reported";
     // The player's thread had ended before the stop was sent: whatever else it said is queued now.
     toolkit::window::PumpPendingMessages();
@@ -64,21 +73,26 @@ TEST_P(VideoCodecTest, PlaysEveryPictureScaledToTheWindowAndStopsOnceAtTheEnd)
     for (const auto& n : frame->notices)
         EXPECT_EQ(n.window, control);
 
-    // The pictures came in order, from the first to the last.
+    // The pictures were painted in order, up to the last one, which the window showed when the end
+    // was heard. A picture that comes late makes way for the one due by then, so a busy machine
+    // may skip some, but none shows before its time.
+    const std::vector<Seen>& seen = painted.Pictures();
     ASSERT_FALSE(seen.empty());
-    EXPECT_EQ(seen.front().frame, 0u);
     EXPECT_EQ(seen.back().frame, spec.frames.size() - 1);
+    EXPECT_EQ(shownAtStop, spec.frames.size() - 1);
     EXPECT_GE(seen.size(), spec.frames.size() / 2) << "most pictures were never shown";
-
-    // The stop came after the last picture, when the video's time was up, within a picture's length:
-    // not before the duration counted from the play's request, not after it counted from the first
-    // picture the test saw. (A busy machine may let the test see the first picture late; measured
-    // so, that can only make either side easier, never fail a right play.)
     const double frameLength = 1.0 / spec.fps;
+    for (const Seen& s : seen)
+        EXPECT_GE(Seconds(s.when - asked), static_cast<double>(s.frame) * frameLength - 0.005)
+            << "picture " << s.frame << " came early";
+
+    // The stop came when the video's time was up: not before the duration counted from the play's
+    // request (within a picture's length), and not long after it counted from the first picture.
+    // (The notice is timed when this thread takes it, which a busy machine may delay a little; a
+    // player stalled or at half speed is past the half second on the videos of a second.)
     const auto& stop = frame->notices[1].when;
-    EXPECT_GE(stop, seen.back().when);
     EXPECT_GE(Seconds(stop - asked), spec.Duration() - frameLength);
-    EXPECT_LE(Seconds(stop - seen.front().when), spec.Duration() + frameLength);
+    EXPECT_LE(Seconds(stop - seen.front().when), spec.Duration() + 0.5);
 
     // The last picture stays, scaled to fill the whole 640 x 480 window, and nothing outside it.
     const auto& last = spec.frames.back();

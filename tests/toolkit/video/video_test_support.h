@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -66,6 +67,67 @@ inline std::vector<Seen> WatchUntilStopped(const fixtures::TestWindow& window, c
     }
     return seen;
 }
+
+// The picture the window shows now: the index of the first expected frame at or after `from` that
+// matches both halves, or none.
+inline std::optional<size_t> PictureShown(const fixtures::TestWindow& window,
+                                          const std::vector<fixtures::FrameHalves>& expected, size_t from = 0)
+{
+    const COLORREF left = window.PixelAt(kLeft + kWidth / 4, kTop + kHeight / 2);
+    const COLORREF right = window.PixelAt(kLeft + 3 * kWidth / 4, kTop + kHeight / 2);
+    for (size_t i = from; i < expected.size(); ++i)
+        if (Near(left, expected[i].left) && Near(right, expected[i].right))
+            return i;
+    return std::nullopt;
+}
+
+// Records every picture a video control paints, the moment it is painted: the control's window
+// procedure is wrapped, and after each of its paints the window is looked at. Nothing is missed
+// however slowly the test's own loop runs; one recorder at a time.
+class PaintedPictures {
+public:
+    PaintedPictures(const fixtures::TestWindow& window, HWND control, std::vector<fixtures::FrameHalves> expected)
+        : m_Window(window)
+        , m_Control(control)
+        , m_Expected(std::move(expected))
+    {
+        s_Current = this;
+        m_Original = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtr(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PaintedPictures::Procedure)));
+    }
+    ~PaintedPictures()
+    {
+        if (IsWindow(m_Control))
+            SetWindowLongPtr(m_Control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_Original));
+        s_Current = nullptr;
+    }
+    PaintedPictures(const PaintedPictures&) = delete;
+    PaintedPictures& operator=(const PaintedPictures&) = delete;
+
+    // Each change of picture, in the order painted.
+    const std::vector<video_test::Seen>& Pictures() const { return m_Seen; }
+
+private:
+    static LRESULT Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        PaintedPictures* self = s_Current;
+        const LRESULT result = CallWindowProc(self->m_Original, hwnd, message, wParam, lParam);
+        if (message == WM_PAINT) {
+            const size_t from = self->m_Seen.empty() ? 0 : self->m_Seen.back().frame;
+            const auto shown = PictureShown(self->m_Window, self->m_Expected, from);
+            if (shown && (self->m_Seen.empty() || *shown != self->m_Seen.back().frame))
+                self->m_Seen.push_back(video_test::Seen{*shown, Clock::now()});
+        }
+        return result;
+    }
+
+    static inline PaintedPictures* s_Current = nullptr;
+    const fixtures::TestWindow& m_Window;
+    HWND m_Control;
+    std::vector<fixtures::FrameHalves> m_Expected;
+    WNDPROC m_Original = nullptr;
+    std::vector<video_test::Seen> m_Seen;
+};
 
 // Pumps the loop until the window's control shows a picture of `expected` other than the first
 // (the play is under way: a picture may be skipped on a busy machine, so any later one will do), the
