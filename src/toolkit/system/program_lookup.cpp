@@ -3,15 +3,13 @@
 #include "toolkit/system/program_lookup.h"
 
 #include <sys/stat.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 
 #include "toolkit/system/command_line.h"
 #include "toolkit/system/path.h"
+#include "toolkit/system/path_queries.h"
 #include "toolkit/system/process.h"
 
 namespace {
@@ -31,17 +29,20 @@ bool HasExtension(std::string_view path) { return LastComponent(path).find('.') 
 
 bool IsRegularFile(const std::string& path)
 {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    const std::optional<mode_t> type = toolkit::system::path_queries::FileType(path);
+    return type && S_ISREG(*type);
 }
 
 bool IsDirectory(const std::string& path)
 {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    const std::optional<mode_t> type = toolkit::system::path_queries::FileType(path);
+    return type && S_ISDIR(*type);
 }
 
-bool IsExecutableFile(const std::string& path) { return IsRegularFile(path) && access(path.c_str(), X_OK) == 0; }
+bool IsExecutableFile(const std::string& path)
+{
+    return IsRegularFile(path) && toolkit::system::path_queries::Executable(path);
+}
 
 // A relative path gets "./" so that it is never looked up along $PATH and reads plainly as argv[0].
 std::string Anchored(std::string path)
@@ -157,18 +158,11 @@ bool HasWindowsExtension(std::string_view path)
 enum class FileHead { Other, Elf, Script };
 FileHead ReadFileHead(const std::string& path)
 {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return FileHead::Other;
-    char head[4] = {};
-    const ssize_t got = read(fd, head, sizeof head);
-    close(fd);
-    if (got >= 2 && head[0] == '#' && head[1] == '!')
+    const std::string head = toolkit::system::path_queries::FileHead(path);
+    if (head.starts_with("#!"))
         return FileHead::Script;
-    return got == 4 && std::memcmp(head,
-                                   "\x7f"
-                                   "ELF",
-                                   4) == 0
+    return head.starts_with("\x7f"
+                            "ELF")
                ? FileHead::Elf
                : FileHead::Other;
 }
