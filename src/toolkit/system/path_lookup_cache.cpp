@@ -93,8 +93,7 @@ public:
     // The folder surely holds no entry of this name ("." and ".." are always held).
     bool Lacks(std::string_view name) const
     {
-        return m_Complete && name != "." && name != ".." && !name.empty() &&
-               m_Names.find(name) == m_Names.end();
+        return m_Complete && name != "." && name != ".." && !name.empty() && m_Names.find(name) == m_Names.end();
     }
 
     std::optional<std::string> Match(std::string_view name) const
@@ -124,8 +123,8 @@ private:
         // A name that a look-up finds by its own spelling is found before any versioned name, so
         // indexing it by its versionless name as well changes no answer.
         if (const auto versioned = SplitVersion(candidate)) {
-            const auto [best, first] =
-                m_ByVersionless.try_emplace(Folded(versioned->name), Versioned{versioned->version, std::string(candidate)});
+            const auto [best, first] = m_ByVersionless.try_emplace(
+                Folded(versioned->name), Versioned{versioned->version, std::string(candidate)});
             if (!first && (versioned->version > best->second.version ||
                            (versioned->version == best->second.version && candidate < best->second.name)))
                 best->second = Versioned{versioned->version, std::string(candidate)};

@@ -52,16 +52,17 @@ std::string Anchored(std::string path)
     return path;
 }
 
-// The file a candidate program name names, looked up from the current directory (or the root).
-std::optional<std::string> ResolveDirect(const std::string& name)
+// The file a candidate program name names, looked up from the current directory (or the root);
+// converted gets the name as a POSIX path.
+std::optional<std::string> ResolveDirect(const std::string& name, std::string& converted)
 {
-    std::string path = ToPosixPath(name);
-    if (IsRegularFile(path))
-        return Anchored(path);
+    converted = ToPosixPath(name);
+    if (IsRegularFile(converted))
+        return Anchored(converted);
     if (!HasExtension(name)) {
-        path = ToPosixPath(name + ".exe");
+        std::string path = ToPosixPath(name + ".exe");
         if (IsRegularFile(path))
-            return Anchored(path);
+            return Anchored(std::move(path));
     }
     return std::nullopt;
 }
@@ -97,11 +98,12 @@ struct FoundProgram {
     bool onSearchPath = false;
 };
 
-// The first reading of the command line that names an existing file.
-std::optional<FoundProgram> FindProgram(const std::vector<ProgramSplit>& candidates)
+// The first reading of the command line that names an existing file. lastConverted gets the last
+// reading tried as a POSIX path, which tells why nothing was found.
+std::optional<FoundProgram> FindProgram(const std::vector<ProgramSplit>& candidates, std::string& lastConverted)
 {
     for (const ProgramSplit& candidate : candidates) {
-        if (auto path = ResolveDirect(candidate.program))
+        if (auto path = ResolveDirect(candidate.program, lastConverted))
             return FoundProgram{*path, candidate.arguments};
     }
     // Only a command line naming no folder at all may mean a program along $PATH; otherwise the
@@ -117,11 +119,11 @@ std::optional<FoundProgram> FindProgram(const std::vector<ProgramSplit>& candida
     return std::nullopt;
 }
 
-UINT NotFoundCode(const std::vector<ProgramSplit>& candidates)
+// Why the whole command line (the last reading, path as a POSIX path) names no program.
+UINT NotFoundCode(const std::vector<ProgramSplit>& candidates, const std::string& path)
 {
     if (candidates.empty())
         return WINEXEC_FILE_NOT_FOUND;
-    const std::string path = ToPosixPath(candidates.back().program);
     const size_t slash = path.find_last_of('/');
     if (slash == std::string::npos)
         return WINEXEC_FILE_NOT_FOUND;
@@ -175,9 +177,10 @@ ProgramStart FindProgramStart(std::string_view commandLine)
 {
     ProgramStart start;
     const std::vector<ProgramSplit> candidates = ProgramCandidates(commandLine);
-    const std::optional<FoundProgram> found = FindProgram(candidates);
+    std::string lastConverted;
+    const std::optional<FoundProgram> found = FindProgram(candidates, lastConverted);
     if (!found) {
-        start.failure = NotFoundCode(candidates);
+        start.failure = NotFoundCode(candidates, lastConverted);
         return start;
     }
     start.path = found->path;
