@@ -1,7 +1,8 @@
 // `vestibule --check DIR --pictures OUT` as the author runs it: the CPU time (user + system) of the
 // whole program, the check and its report included, on the demo content and on the demo with a
-// list.txt of 100,000 records (the default limit of 100 entries pictured), at 1 x. Goals: the
-// demo's pictures and page within 1 s of CPU, the long list within 2 s.
+// list.txt of 100,000 records (the default limit of 100 entries pictured), at 1 x: records whose
+// program is missing, and records whose programs exist, named in varying case, as an author's list
+// finds its programs. Goals: the demo's pictures and page within 1 s of CPU, the long list within 2 s.
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
@@ -19,6 +20,7 @@
 
 #include "tests/fixtures/text_file.h"
 #include "tests/fixtures/list_extremes.h"
+#include "tests/fixtures/list_writer.h"
 #include "tests/fixtures/scratch_dir.h"
 
 extern char** environ;
@@ -107,7 +109,28 @@ void BM_DemoPictures(benchmark::State& state)
 }
 BENCHMARK(BM_DemoPictures)->Arg(1)->Arg(2)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-void BM_HundredThousandRecordsPictures(benchmark::State& state)
+// 100,000 records naming the demo's hello.sh, each with arguments of its own, its folder and name
+// written in three spellings.
+std::string RecordsOfExistingPrograms(int count)
+{
+    const char* const folders[] = {"WH_Data\\bin", "WH_DATA\\BIN", "wh_data\\Bin"};
+    const char* const programs[] = {"hello.sh", "HELLO.SH", "Hello.sh"};
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        const std::string number = std::to_string(i);
+        const fixtures::ListRecord record{std::string(1, static_cast<char>('A' + i % 26)) + " Entry " + number,
+                                          folders[i % 3],
+                                          std::string(programs[i % 3]) + " e" + number,
+                                          "N",
+                                          "R",
+                                          "",
+                                          "Entry " + number + " of the long list: it starts a program that exists."};
+        text += record.Text() + "\r\n";
+    }
+    return text;
+}
+
+void HundredThousandRecords(benchmark::State& state, const std::string& records)
 {
     if (Demo().empty()) {
         state.SkipWithError("the demo could not be made");
@@ -117,7 +140,7 @@ void BM_HundredThousandRecordsPictures(benchmark::State& state)
     fs::copy(Demo() + "/WH_Data", content / "WH_Data", fs::copy_options::recursive);
     const std::string text = "[Wrenhollow]\r\nTitle=Moonweir\r\nTitleFontSize=24\r\nTitleColorR=0\r\n"
                              "TitleColorG=0\r\nTitleColorB=255\r\n\r\n" +
-                             fixtures::ManyRecords(100000);
+                             records;
     if (!fixtures::WriteTextFile(content / "WH_Data/list.txt", text)) {
         state.SkipWithError("list.txt could not be written");
         return;
@@ -129,6 +152,17 @@ void BM_HundredThousandRecordsPictures(benchmark::State& state)
     }
     Report(state, run, 2000);
 }
+
+void BM_HundredThousandRecordsPictures(benchmark::State& state)
+{
+    HundredThousandRecords(state, fixtures::ManyRecords(100000));
+}
 BENCHMARK(BM_HundredThousandRecordsPictures)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_HundredThousandExistingProgramsPictures(benchmark::State& state)
+{
+    HundredThousandRecords(state, RecordsOfExistingPrograms(100000));
+}
+BENCHMARK(BM_HundredThousandExistingProgramsPictures)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "app/ContentFiles.h"
 #include "app/check/tCheckCapture.h"
 #include "toolkit/system/path.h"
+#include "toolkit/system/path_lookup_cache.h"
 
 int tCheckReport::Count(tSeverity severity) const
 {
@@ -36,6 +37,7 @@ const char* SeverityName(tSeverity severity)
 
 tCheckReport CheckContent()
 {
+    const toolkit::system::PathLookupCache lookups; // the check changes nothing on disk: each folder is read once
     tCheckReport report;
     std::vector<char> directory(GetCurrentDirectory(0, nullptr) + 1, '\0');
     GetCurrentDirectory(static_cast<DWORD>(directory.size()), directory.data());

@@ -3,15 +3,13 @@
 #include "toolkit/system/program_lookup.h"
 
 #include <sys/stat.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 
 #include "toolkit/system/command_line.h"
 #include "toolkit/system/path.h"
+#include "toolkit/system/path_queries.h"
 #include "toolkit/system/process.h"
 
 namespace {
@@ -31,17 +29,20 @@ bool HasExtension(std::string_view path) { return LastComponent(path).find('.') 
 
 bool IsRegularFile(const std::string& path)
 {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    const std::optional<mode_t> type = toolkit::system::path_queries::FileType(path);
+    return type && S_ISREG(*type);
 }
 
 bool IsDirectory(const std::string& path)
 {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    const std::optional<mode_t> type = toolkit::system::path_queries::FileType(path);
+    return type && S_ISDIR(*type);
 }
 
-bool IsExecutableFile(const std::string& path) { return IsRegularFile(path) && access(path.c_str(), X_OK) == 0; }
+bool IsExecutableFile(const std::string& path)
+{
+    return IsRegularFile(path) && toolkit::system::path_queries::Executable(path);
+}
 
 // A relative path gets "./" so that it is never looked up along $PATH and reads plainly as argv[0].
 std::string Anchored(std::string path)
@@ -51,16 +52,17 @@ std::string Anchored(std::string path)
     return path;
 }
 
-// The file a candidate program name names, looked up from the current directory (or the root).
-std::optional<std::string> ResolveDirect(const std::string& name)
+// The file a candidate program name names, looked up from the current directory (or the root);
+// converted gets the name as a POSIX path.
+std::optional<std::string> ResolveDirect(const std::string& name, std::string& converted)
 {
-    std::string path = ToPosixPath(name);
-    if (IsRegularFile(path))
-        return Anchored(path);
+    converted = ToPosixPath(name);
+    if (IsRegularFile(converted))
+        return Anchored(converted);
     if (!HasExtension(name)) {
-        path = ToPosixPath(name + ".exe");
+        std::string path = ToPosixPath(name + ".exe");
         if (IsRegularFile(path))
-            return Anchored(path);
+            return Anchored(std::move(path));
     }
     return std::nullopt;
 }
@@ -96,11 +98,12 @@ struct FoundProgram {
     bool onSearchPath = false;
 };
 
-// The first reading of the command line that names an existing file.
-std::optional<FoundProgram> FindProgram(const std::vector<ProgramSplit>& candidates)
+// The first reading of the command line that names an existing file. lastConverted gets the last
+// reading tried as a POSIX path, which tells why nothing was found.
+std::optional<FoundProgram> FindProgram(const std::vector<ProgramSplit>& candidates, std::string& lastConverted)
 {
     for (const ProgramSplit& candidate : candidates) {
-        if (auto path = ResolveDirect(candidate.program))
+        if (auto path = ResolveDirect(candidate.program, lastConverted))
             return FoundProgram{*path, candidate.arguments};
     }
     // Only a command line naming no folder at all may mean a program along $PATH; otherwise the
@@ -116,11 +119,11 @@ std::optional<FoundProgram> FindProgram(const std::vector<ProgramSplit>& candida
     return std::nullopt;
 }
 
-UINT NotFoundCode(const std::vector<ProgramSplit>& candidates)
+// Why the whole command line (the last reading, path as a POSIX path) names no program.
+UINT NotFoundCode(const std::vector<ProgramSplit>& candidates, const std::string& path)
 {
     if (candidates.empty())
         return WINEXEC_FILE_NOT_FOUND;
-    const std::string path = ToPosixPath(candidates.back().program);
     const size_t slash = path.find_last_of('/');
     if (slash == std::string::npos)
         return WINEXEC_FILE_NOT_FOUND;
@@ -157,18 +160,11 @@ bool HasWindowsExtension(std::string_view path)
 enum class FileHead { Other, Elf, Script };
 FileHead ReadFileHead(const std::string& path)
 {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return FileHead::Other;
-    char head[4] = {};
-    const ssize_t got = read(fd, head, sizeof head);
-    close(fd);
-    if (got >= 2 && head[0] == '#' && head[1] == '!')
+    const std::string head = toolkit::system::path_queries::FileHead(path);
+    if (head.starts_with("#!"))
         return FileHead::Script;
-    return got == 4 && std::memcmp(head,
-                                   "\x7f"
-                                   "ELF",
-                                   4) == 0
+    return head.starts_with("\x7f"
+                            "ELF")
                ? FileHead::Elf
                : FileHead::Other;
 }
@@ -181,9 +177,10 @@ ProgramStart FindProgramStart(std::string_view commandLine)
 {
     ProgramStart start;
     const std::vector<ProgramSplit> candidates = ProgramCandidates(commandLine);
-    const std::optional<FoundProgram> found = FindProgram(candidates);
+    std::string lastConverted;
+    const std::optional<FoundProgram> found = FindProgram(candidates, lastConverted);
     if (!found) {
-        start.failure = NotFoundCode(candidates);
+        start.failure = NotFoundCode(candidates, lastConverted);
         return start;
     }
     start.path = found->path;

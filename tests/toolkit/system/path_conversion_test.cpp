@@ -1,20 +1,27 @@
 // Platform paths to POSIX paths: backslashes, drive letters, and components matched without regard
-// to case, from the root or from the current directory.
+// to case, from the root or from the current directory; each table of cases looked up both afresh
+// and inside a PathLookupCache, which must give the same answers.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "tests/fixtures/current_directory.h"
 #include "tests/fixtures/platform_path.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/toolkit/system/system_test_support.h"
 #include "toolkit/system/path.h"
+#include "toolkit/system/path_lookup_cache.h"
 
 using fixtures::CurrentDirectory;
 using fixtures::ScratchDir;
 using fixtures::WithBackslashes;
 using system_test::WriteFile;
+using toolkit::system::PathLookupCache;
 using toolkit::system::ToPosixPath;
 
 namespace {
@@ -23,6 +30,20 @@ struct PathCase {
     const char* input;
     const char* expected;
 };
+
+// Each case looked up without a cache, then twice inside one (the second time from what it
+// remembers), in a fresh scope per table so that no earlier table's answers are reused.
+template <class Cases>
+void ExpectConversions(const Cases& cases)
+{
+    for (const PathCase& c : cases)
+        EXPECT_EQ(ToPosixPath(c.input), c.expected) << "input: " << c.input;
+    const PathLookupCache cache;
+    for (int pass = 1; pass <= 2; ++pass) {
+        for (const PathCase& c : cases)
+            EXPECT_EQ(ToPosixPath(c.input), c.expected) << "cached, pass " << pass << ", input: " << c.input;
+    }
+}
 
 class PathConversion : public ::testing::Test {
 protected:
@@ -66,8 +87,7 @@ const PathCase kRelativeCases[] = {
 TEST_F(PathConversion, RelativeAndRootPathsFollowThePlatformsRules)
 {
     CurrentDirectory here(m_Folder.Path());
-    for (const PathCase& c : kRelativeCases)
-        EXPECT_EQ(ToPosixPath(c.input), c.expected) << "input: " << c.input;
+    ExpectConversions(kRelativeCases);
 }
 
 // An ISO 9660 disc mounted without name mapping: upper-case 8.3 names with a version suffix, folders
@@ -96,8 +116,50 @@ TEST(PathConversionOnDisc, NamesWithAVersionSuffixMatchTheNameWithoutIt)
         {"WH_Data\\list", "WH_DATA/list"},             // the suffix stands for nothing else
         {"WH_Data\\sub\\file.txt", "WH_DATA/SUB;1/FILE.TXT"},
     };
-    for (const PathCase& c : cases)
-        EXPECT_EQ(ToPosixPath(c.input), c.expected) << "input: " << c.input;
+    ExpectConversions(cases);
+}
+
+// Symbolic links count as the entries they are (a dangling one too); a plain file is no folder, and
+// below a missing folder nothing is looked up.
+TEST_F(PathConversion, LinksFilesAndMissingFoldersAreTakenAsTheyAre)
+{
+    ASSERT_EQ(::symlink("WH_Data", (m_Folder / "Linked").c_str()), 0);
+    ASSERT_EQ(::symlink("nowhere", (m_Folder / "WH_Data/Dangling").c_str()), 0);
+    CurrentDirectory here(m_Folder.Path());
+    const PathCase cases[] = {
+        {"linked\\list.txt", "Linked/List.txt"},
+        {"LINKED\\SUB DIR\\ANIM.AVI", "Linked/Sub Dir/Anim.AVI"},
+        {"wh_data\\dangling", "WH_Data/Dangling"},
+        {"wh_data\\dangling\\x", "WH_Data/Dangling/x"},
+        {"wh_data\\list.txt\\x", "WH_Data/List.txt/x"},
+        {"wh_data\\gone\\SUB DIR\\anim.avi", "WH_Data/gone/SUB DIR/anim.avi"},
+        {"wh_data\\sub dir\\..\\..\\foo", "WH_Data/Sub Dir/../../Foo"},
+        {"wh_data\\.\\list.txt\\", "WH_Data/./List.txt/"},
+        {"wh_data\\list.txt e7", "WH_Data/list.txt e7"},
+    };
+    ExpectConversions(cases);
+}
+
+// Inside a scope each folder is read once: a file made meanwhile is not seen until the scope ends,
+// and a look-up on another thread is not served by it.
+TEST_F(PathConversion, ACacheRemembersOnlyWithinItsScopeAndThread)
+{
+    CurrentDirectory here(m_Folder.Path());
+    {
+        const PathLookupCache cache;
+        EXPECT_EQ(ToPosixPath("wh_data\\new.txt"), "WH_Data/new.txt");
+        WriteFile(m_Folder / "WH_Data/NEW.TXT", "x");
+        EXPECT_EQ(ToPosixPath("wh_data\\new.txt"), "WH_Data/new.txt");
+        std::optional<std::string> elsewhere;
+        std::thread([&] { elsewhere = ToPosixPath("wh_data\\new.txt"); }).join();
+        EXPECT_EQ(elsewhere, "WH_Data/NEW.TXT");
+        {
+            const PathLookupCache inner; // a scope of its own, which reads the folder afresh
+            EXPECT_EQ(ToPosixPath("wh_data\\new.txt"), "WH_Data/NEW.TXT");
+        }
+        EXPECT_EQ(ToPosixPath("wh_data\\new.txt"), "WH_Data/new.txt");
+    }
+    EXPECT_EQ(ToPosixPath("wh_data\\new.txt"), "WH_Data/NEW.TXT");
 }
 
 TEST_F(PathConversion, LeadingBackslashOrDriveMeansTheRoot)
@@ -106,10 +168,15 @@ TEST_F(PathConversion, LeadingBackslashOrDriveMeansTheRoot)
     CurrentDirectory elsewhere("/");
     const std::string folder = WithBackslashes(m_Folder.Path()); // "\tmp\vestibule-..."
     const std::string expected = m_Folder.Path() + "/WH_Data/List.txt";
-    EXPECT_EQ(ToPosixPath(folder + "\\wh_data\\list.txt"), expected);
-    EXPECT_EQ(ToPosixPath("C:" + folder + "\\wh_data\\list.txt"), expected);
-    EXPECT_EQ(ToPosixPath("d:" + folder + "\\WH_DATA\\LIST.TXT"), expected);
-    EXPECT_EQ(ToPosixPath(folder + "/wh_data/list.txt"), expected);
+    for (const bool cached : {false, true}) {
+        std::optional<PathLookupCache> cache;
+        if (cached)
+            cache.emplace();
+        EXPECT_EQ(ToPosixPath(folder + "\\wh_data\\list.txt"), expected) << cached;
+        EXPECT_EQ(ToPosixPath("C:" + folder + "\\wh_data\\list.txt"), expected) << cached;
+        EXPECT_EQ(ToPosixPath("d:" + folder + "\\WH_DATA\\LIST.TXT"), expected) << cached;
+        EXPECT_EQ(ToPosixPath(folder + "/wh_data/list.txt"), expected) << cached;
+    }
 }
 
 TEST_F(PathConversion, ComponentsAboveTheFolderAreMatchedWithoutCaseToo)
