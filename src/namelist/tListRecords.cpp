@@ -87,20 +87,28 @@ std::vector<tListRecord> tListRecordReader::TakeRecords()
     return records;
 }
 
-bool ReadListRecords(const char* fileName, const std::function<void(tListRecord&)>& each, int* endState, bool* cutShort)
+tListFile::tListFile(const char* fileName)
+{
+    if (fileName)
+        m_File = toolkit::system::OpenRegularStream(toolkit::system::ToPosixPath(fileName), &m_Size);
+}
+
+tListFile::~tListFile()
+{
+    if (m_File)
+        std::fclose(m_File);
+}
+
+bool tListFile::Read(const std::function<void(tListRecord&)>& each, int* endState, bool* cutShort)
 {
     if (cutShort)
         *cutShort = false;
-    if (!fileName)
+    if (!m_File || std::fseek(m_File, 0, SEEK_SET) != 0)
         return false;
-    const std::string path = toolkit::system::ToPosixPath(fileName);
-    std::uint64_t size = 0;
-    std::FILE* file = toolkit::system::OpenRegularStream(path, &size);
-    if (!file)
-        return false;
-    if (size > kListFileLimit && cutShort)
+    std::clearerr(m_File);
+    if (m_Size > kListFileLimit && cutShort)
         *cutShort = true;
-    std::uint64_t left = std::min<std::uint64_t>(size, kListFileLimit);
+    std::uint64_t left = std::min<std::uint64_t>(m_Size, kListFileLimit);
     std::size_t handed = 0;
     bool full = false;
     const std::function<void(tListRecord&)> take = [&](tListRecord& record) {
@@ -115,14 +123,13 @@ bool ReadListRecords(const char* fileName, const std::function<void(tListRecord&
     char chunk[65536];
     std::size_t got;
     while (!full && left > 0 &&
-           (got = std::fread(chunk, 1, static_cast<std::size_t>(std::min<std::uint64_t>(left, sizeof chunk)), file)) >
+           (got = std::fread(chunk, 1, static_cast<std::size_t>(std::min<std::uint64_t>(left, sizeof chunk)), m_File)) >
                0) {
         left -= got;
         reader.Feed(chunk, got);
         reader.HandOverComplete(take);
     }
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
+    const bool failed = std::ferror(m_File) != 0;
     if (endState)
         *endState = reader.State();
     for (tListRecord& record : reader.TakeRecords())
@@ -130,6 +137,14 @@ bool ReadListRecords(const char* fileName, const std::function<void(tListRecord&
     if (full && cutShort)
         *cutShort = true;
     return !failed;
+}
+
+bool ReadListRecords(const char* fileName, const std::function<void(tListRecord&)>& each, int* endState, bool* cutShort)
+{
+    if (cutShort)
+        *cutShort = false;
+    tListFile file(fileName);
+    return file.IsOpen() && file.Read(each, endState, cutShort);
 }
 
 bool ReadListRecords(const char* fileName, std::vector<tListRecord>& records, int* endState, bool* cutShort)
