@@ -1,7 +1,9 @@
 #include "namelist/tListRecords.h"
 
+#include <unistd.h>
+
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
 #include <cstring>
 
 #include "toolkit/system/path.h"
@@ -89,26 +91,31 @@ std::vector<tListRecord> tListRecordReader::TakeRecords()
 
 tListFile::tListFile(const char* fileName)
 {
-    if (fileName)
-        m_File = toolkit::system::OpenRegularStream(toolkit::system::ToPosixPath(fileName), &m_Size);
+    if (!fileName)
+        return;
+    const toolkit::system::RegularFile file = toolkit::system::OpenRegularFile(toolkit::system::ToPosixPath(fileName));
+    m_Fd = file.fd;
+    m_Size = file.size;
 }
 
 tListFile::~tListFile()
 {
-    if (m_File)
-        std::fclose(m_File);
+    if (m_Fd >= 0)
+        ::close(m_Fd);
 }
 
 bool tListFile::Read(const std::function<void(tListRecord&)>& each, int* endState, bool* cutShort)
 {
     if (cutShort)
         *cutShort = false;
-    if (!m_File || std::fseek(m_File, 0, SEEK_SET) != 0)
+    if (m_Fd < 0)
         return false;
-    std::clearerr(m_File);
     if (m_Size > kListFileLimit && cutShort)
         *cutShort = true;
-    std::uint64_t left = std::min<std::uint64_t>(m_Size, kListFileLimit);
+    // Read at offsets from the start, past any buffer: each reading sees the file's bytes as they
+    // are then.
+    const std::uint64_t end = std::min<std::uint64_t>(m_Size, kListFileLimit);
+    std::uint64_t at = 0;
     std::size_t handed = 0;
     bool full = false;
     const std::function<void(tListRecord&)> take = [&](tListRecord& record) {
@@ -120,16 +127,22 @@ bool tListFile::Read(const std::function<void(tListRecord&)>& each, int* endStat
         each(record);
     };
     tListRecordReader reader;
-    char chunk[65536];
-    std::size_t got;
-    while (!full && left > 0 &&
-           (got = std::fread(chunk, 1, static_cast<std::size_t>(std::min<std::uint64_t>(left, sizeof chunk)), m_File)) >
-               0) {
-        left -= got;
-        reader.Feed(chunk, got);
+    std::vector<char> chunk(65536);
+    bool failed = false;
+    while (!full && at < end) {
+        const ssize_t got =
+            ::pread(m_Fd, chunk.data(), static_cast<std::size_t>(std::min<std::uint64_t>(end - at, chunk.size())),
+                    static_cast<off_t>(at));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            failed = got < 0;
+            break;
+        }
+        at += static_cast<std::uint64_t>(got);
+        reader.Feed(chunk.data(), static_cast<std::size_t>(got));
         reader.HandOverComplete(take);
     }
-    const bool failed = std::ferror(m_File) != 0;
     if (endState)
         *endState = reader.State();
     for (tListRecord& record : reader.TakeRecords())

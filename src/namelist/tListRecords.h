@@ -5,7 +5,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -68,7 +67,7 @@ public:
     tListFile(const tListFile&) = delete;
     tListFile& operator=(const tListFile&) = delete;
 
-    bool IsOpen() const { return m_File != nullptr; }
+    bool IsOpen() const { return m_Fd >= 0; }
     // Reads the records from the file's start, each handed to `each` as soon as it is read (the
     // last one at the end). False when the file is not open or a read fails; the records handed
     // before the failure stand. endState, when given, receives the reader's state at the end of
@@ -78,8 +77,8 @@ public:
     bool Read(const std::function<void(tListRecord&)>& each, int* endState = nullptr, bool* cutShort = nullptr);
 
 private:
-    std::FILE* m_File = nullptr;
-    std::uint64_t m_Size = 0;
+    int m_Fd = -1;
+    std::uint64_t m_Size = 0; // when it was opened
 };
 
 // Reads the records of a file once, as tListFile::Read does; records then holds what was read (up

@@ -114,16 +114,19 @@ public:
             problems.push_back(std::move(p));
         m_Listed.clear();
         std::string more;
+        int unlisted = 0;
         for (const tSeverity severity : {tSeverity::Error, tSeverity::Warning, tSeverity::Note}) {
             const int n = m_Unlisted[static_cast<std::size_t>(severity)];
+            unlisted += n;
             if (n > 0)
                 more += (more.empty() ? "" : " and ") + std::to_string(n) + " more " + SeverityName(severity) +
                         (n == 1 ? "" : "s");
         }
         if (!more.empty())
             AddProblem(problems, tSeverity::Note,
-                       more + " about later records, of the kinds above, are not listed: only the first " +
-                           std::to_string(kListedRecordFindings) + " findings about single records are",
+                       more + " about later records, of the kinds above, " + (unlisted == 1 ? "is" : "are") +
+                           " not listed: only the first " + std::to_string(kListedRecordFindings) +
+                           " findings about single records are",
                        "they count in the report's totals all the same");
     }
 
