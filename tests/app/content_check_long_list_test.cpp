@@ -63,9 +63,9 @@ TEST_P(LongListFindings, TheFirstAreListedAndTheRestCountedInTheTotals)
     EXPECT_EQ(Occurrences(list, "  WARNING: record "), listed);
     if (c.more) {
         EXPECT_NE(checked.text.find(std::string("  note: ") + c.more + " about later records, of the kinds above, " +
-                            (c.findings - kListedRecordFindings == 1 ? "is" : "are") +
-                            " not listed: only the first 1000 findings about single records are\n"
-                            "    They count in the report's totals all the same.\n"),
+                                    (c.findings - kListedRecordFindings == 1 ? "is" : "are") +
+                                    " not listed: only the first 1000 findings about single records are\n"
+                                    "    They count in the report's totals all the same.\n"),
                   std::string::npos)
             << list.substr(list.size() - 600);
     } else {
@@ -81,18 +81,18 @@ TEST_P(LongListFindings, TheFirstAreListedAndTheRestCountedInTheTotals)
     EXPECT_EQ(Occurrences(checked.json, "about later records, of the kinds above, "), c.more ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LongListFindings,
-    ::testing::Values(FindingsCase{"all listed", kListedRecordFindings, true, kListedRecordFindings, nullptr},
-                      FindingsCase{"one more", kListedRecordFindings + 1, true, kListedRecordFindings + 1,
-                                   "1 more warning"},
-                      FindingsCase{"two per record", 700, false, 1400, "400 more warnings"}),
-    [](const ::testing::TestParamInfo<FindingsCase>& info) {
-        std::string name = info.param.name;
-        for (char& ch : name)
-            ch = ch == ' ' ? '_' : ch;
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, LongListFindings,
+                         ::testing::Values(FindingsCase{"all listed", kListedRecordFindings, true,
+                                                        kListedRecordFindings, nullptr},
+                                           FindingsCase{"one more", kListedRecordFindings + 1, true,
+                                                        kListedRecordFindings + 1, "1 more warning"},
+                                           FindingsCase{"two per record", 700, false, 1400, "400 more warnings"}),
+                         [](const ::testing::TestParamInfo<FindingsCase>& info) {
+                             std::string name = info.param.name;
+                             for (char& ch : name)
+                                 ch = ch == ' ' ? '_' : ch;
+                             return name;
+                         });
 
 // What happens to the folder between the check and the writing of its report.
 struct ReadingCase {
@@ -129,8 +129,7 @@ std::vector<ReadingCase> ReadingCases()
          true},
         {"list rewritten in place", [other](const std::string& root) { return WriteRecords(root, other); }, false},
         {"a program made not executable",
-         [](const std::string& root) { return ::chmod((root + "/WH_Data/bin/alpha.sh").c_str(), 0644) == 0; },
-         false},
+         [](const std::string& root) { return ::chmod((root + "/WH_Data/bin/alpha.sh").c_str(), 0644) == 0; }, false},
     };
 }
 
