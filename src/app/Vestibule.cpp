@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "app/MainFrm.h"
 #include "app/VestibuleCommandLine.h"
@@ -48,23 +49,23 @@ int CVestibuleApp::ProcessShellCommand(CCommandLineInfo& info)
         return kBadCommandLine;
     if (!EnterFolder(info))
         return kBadCommandLine;
+    // The report goes out as it is written: a long list is never held as one text.
+    const tReportSink toStdout = [](std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); };
     if (line.m_PicturesDir.empty()) {
-        std::string report;
-        const int status = RunContentCheck(line.m_Json, report);
-        std::fputs(report.c_str(), stdout);
+        const int status = RunContentCheck(line.m_Json, toStdout);
         std::fflush(stdout);
         return status;
     }
-    const tCheckReport report = CheckContent();
-    const std::string text = line.m_Json ? JsonReport(report) : TextReport(report);
-    std::fputs(text.c_str(), stdout);
+    // The pictures need the entries, so they are kept.
+    const tCheckReport report = CheckContent(true);
+    const int status = WriteReport(report, line.m_Json, toStdout);
     std::fflush(stdout);
     // The status stays the check's: pictures that could not all be made are said on stderr.
     std::string problem;
     const int factor = line.m_Scale > 0 ? line.m_Scale : 1;
     if (!WriteCheckPictures(report, line.m_PicturesDir, factor, line.m_PictureEntries, problem))
         std::fprintf(stderr, "vestibule: --pictures: %s\n", problem.c_str());
-    return report.ExitStatus();
+    return status;
 }
 
 bool CVestibuleApp::MakePicturesFolder(const CVestibuleCommandLineInfo& line)

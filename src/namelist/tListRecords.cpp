@@ -1,7 +1,9 @@
 #include "namelist/tListRecords.h"
 
+#include <unistd.h>
+
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
 #include <cstring>
 
 #include "toolkit/system/path.h"
@@ -87,20 +89,33 @@ std::vector<tListRecord> tListRecordReader::TakeRecords()
     return records;
 }
 
-bool ReadListRecords(const char* fileName, const std::function<void(tListRecord&)>& each, int* endState, bool* cutShort)
+tListFile::tListFile(const char* fileName)
+{
+    if (!fileName)
+        return;
+    const toolkit::system::RegularFile file = toolkit::system::OpenRegularFile(toolkit::system::ToPosixPath(fileName));
+    m_Fd = file.fd;
+    m_Size = file.size;
+}
+
+tListFile::~tListFile()
+{
+    if (m_Fd >= 0)
+        ::close(m_Fd);
+}
+
+bool tListFile::Read(const std::function<void(tListRecord&)>& each, int* endState, bool* cutShort)
 {
     if (cutShort)
         *cutShort = false;
-    if (!fileName)
+    if (m_Fd < 0)
         return false;
-    const std::string path = toolkit::system::ToPosixPath(fileName);
-    std::uint64_t size = 0;
-    std::FILE* file = toolkit::system::OpenRegularStream(path, &size);
-    if (!file)
-        return false;
-    if (size > kListFileLimit && cutShort)
+    if (m_Size > kListFileLimit && cutShort)
         *cutShort = true;
-    std::uint64_t left = std::min<std::uint64_t>(size, kListFileLimit);
+    // Read at offsets from the start, past any buffer: each reading sees the file's bytes as they
+    // are then.
+    const std::uint64_t end = std::min<std::uint64_t>(m_Size, kListFileLimit);
+    std::uint64_t at = 0;
     std::size_t handed = 0;
     bool full = false;
     const std::function<void(tListRecord&)> take = [&](tListRecord& record) {
@@ -112,17 +127,22 @@ bool ReadListRecords(const char* fileName, const std::function<void(tListRecord&
         each(record);
     };
     tListRecordReader reader;
-    char chunk[65536];
-    std::size_t got;
-    while (!full && left > 0 &&
-           (got = std::fread(chunk, 1, static_cast<std::size_t>(std::min<std::uint64_t>(left, sizeof chunk)), file)) >
-               0) {
-        left -= got;
-        reader.Feed(chunk, got);
+    std::vector<char> chunk(65536);
+    bool failed = false;
+    while (!full && at < end) {
+        const ssize_t got =
+            ::pread(m_Fd, chunk.data(), static_cast<std::size_t>(std::min<std::uint64_t>(end - at, chunk.size())),
+                    static_cast<off_t>(at));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            failed = got < 0;
+            break;
+        }
+        at += static_cast<std::uint64_t>(got);
+        reader.Feed(chunk.data(), static_cast<std::size_t>(got));
         reader.HandOverComplete(take);
     }
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
     if (endState)
         *endState = reader.State();
     for (tListRecord& record : reader.TakeRecords())
@@ -130,6 +150,14 @@ bool ReadListRecords(const char* fileName, const std::function<void(tListRecord&
     if (full && cutShort)
         *cutShort = true;
     return !failed;
+}
+
+bool ReadListRecords(const char* fileName, const std::function<void(tListRecord&)>& each, int* endState, bool* cutShort)
+{
+    if (cutShort)
+        *cutShort = false;
+    tListFile file(fileName);
+    return file.IsOpen() && file.Read(each, endState, cutShort);
 }
 
 bool ReadListRecords(const char* fileName, std::vector<tListRecord>& records, int* endState, bool* cutShort)

@@ -56,12 +56,33 @@ private:
 inline constexpr std::uint64_t kListFileLimit = kProfileReadLimit;
 inline constexpr std::size_t kListRecordLimit = 100000;
 
-// Reads the records of a file (backslash paths allowed). False when the file can't be opened or
-// read (also when it is no regular file: a FIFO, a device); records then holds what was read before
-// the failure. endState, when given, receives the reader's state at the end of what was read: 0
-// unless it ends inside a record. Reading ends at kListRecordLimit records, at kListFileLimit bytes
-// and at the size the file had when it was opened; cutShort, when given, tells whether a limit left
-// part of the file unread.
+// A list file opened once (a regular file only, without waiting: a FIFO or a device is refused) and
+// read from its start as often as asked, each reading taking the same bytes: no more than the size
+// the file had when it was opened, and the limits above. So two readings give the same records
+// unless the file's bytes were rewritten in place between them.
+class tListFile {
+public:
+    explicit tListFile(const char* fileName); // backslash paths allowed
+    ~tListFile();
+    tListFile(const tListFile&) = delete;
+    tListFile& operator=(const tListFile&) = delete;
+
+    bool IsOpen() const { return m_Fd >= 0; }
+    // Reads the records from the file's start, each handed to `each` as soon as it is read (the
+    // last one at the end). False when the file is not open or a read fails; the records handed
+    // before the failure stand. endState, when given, receives the reader's state at the end of
+    // what was read: 0 unless it ends inside a record. Reading ends at kListRecordLimit records, at
+    // kListFileLimit bytes and at the size the file had when it was opened; cutShort, when given,
+    // tells whether a limit left part of the file unread.
+    bool Read(const std::function<void(tListRecord&)>& each, int* endState = nullptr, bool* cutShort = nullptr);
+
+private:
+    int m_Fd = -1;
+    std::uint64_t m_Size = 0; // when it was opened
+};
+
+// Reads the records of a file once, as tListFile::Read does; records then holds what was read (up
+// to a failure).
 bool ReadListRecords(const char* fileName, std::vector<tListRecord>& records, int* endState = nullptr,
                      bool* cutShort = nullptr);
 // The same, each record handed to `each` as soon as it is read (the last one at the end).

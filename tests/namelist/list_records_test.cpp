@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -210,4 +211,40 @@ TEST(ListRecordFile, RecordsHandedOverWhileReadingAreTheRecordsOfTheWholeFile)
     reader.HandOverComplete([&](tListRecord& r) { names.push_back(r.Folder); });
     EXPECT_EQ(names, (std::vector<std::string>{"A", "Fx"}));
     EXPECT_TRUE(reader.Records().empty());
+}
+
+TEST(ListRecordFile, AnOpenListFileReadsFromItsStartEachTimeUpToItsSizeWhenOpened)
+{
+    fixtures::ScratchDir dir;
+    std::string text;
+    for (int i = 0; i < 2000; ++i) // several reads' worth
+        text += "<Name " + std::to_string(i) + "><F><P><C><R><S><" + std::string(40, 'i') + ">\r\n";
+    ASSERT_TRUE(fixtures::WriteTextFile(dir / "list.txt", text));
+    tListFile file((dir / "list.txt").c_str());
+    ASSERT_TRUE(file.IsOpen());
+    const auto names = [&file]() {
+        std::vector<std::string> read;
+        EXPECT_TRUE(file.Read([&read](tListRecord& r) { read.push_back(r.Name); }));
+        return read;
+    };
+    const std::vector<std::string> first = names();
+    ASSERT_EQ(first.size(), 2000u);
+    EXPECT_EQ(names(), first);
+
+    // Records written after the opening are not read; bytes rewritten in place are read as they are now.
+    {
+        std::FILE* grow = std::fopen((dir / "list.txt").c_str(), "r+b");
+        ASSERT_NE(grow, nullptr);
+        std::fputs("<Now>", grow);
+        std::fseek(grow, 0, SEEK_END);
+        std::fputs("<Late><><><><><><>\r\n", grow);
+        std::fclose(grow);
+    }
+    const std::vector<std::string> later = names();
+    ASSERT_EQ(later.size(), 2000u);
+    EXPECT_EQ(later.front(), "Now");
+    EXPECT_EQ(later.back(), first.back());
+
+    EXPECT_FALSE(tListFile((dir / "none.txt").c_str()).IsOpen());
+    EXPECT_FALSE(tListFile(dir.Path().c_str()).IsOpen()); // a folder is no list file
 }

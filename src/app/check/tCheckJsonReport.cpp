@@ -1,4 +1,5 @@
-// The report for scripts: the same facts as the text report, as one JSON object.
+// The report for scripts: the same facts as the text report, as one JSON object, written an entry
+// at a time.
 #include "app/check/tContentCheck.h"
 #include "app/check/tJsonWriter.h"
 
@@ -68,9 +69,9 @@ void Entry(tJsonWriter& json, const tCheckedEntry& e)
 
 } // namespace
 
-std::string JsonReport(const tCheckReport& report)
+bool WriteJsonReport(const tCheckReport& report, const tReportSink& out)
 {
-    tJsonWriter json;
+    tJsonWriter json(out);
     json.BeginObject().Member("folder", report.folder).Member("status", report.ExitStatus());
     json.Member("errors", report.Count(tSeverity::Error)).Member("warnings", report.Count(tSeverity::Warning));
     json.Key("files").BeginArray();
@@ -83,10 +84,17 @@ std::string JsonReport(const tCheckReport& report)
     for (int n : report.skippedRecords)
         json.Number(static_cast<long long>(n));
     json.EndArray();
+    json.Flush();
+    // Each entry written as it is checked (see ForEachEntry).
     json.Key("entries").BeginArray();
-    for (const tCheckedEntry& e : report.entries)
+    const bool consistent = report.ForEachEntry([&](const tCheckedEntry& e) {
         Entry(json, e);
+        json.Flush();
+    });
     json.EndArray();
+    if (!consistent)
+        json.Member("changedWhileChecked", true);
     json.EndObject();
-    return json.Text();
+    json.Flush();
+    return consistent;
 }

@@ -1,7 +1,11 @@
 // list.txt: the title settings through the profile reader and the records through the list's own
 // record reader, each field measured against what the list keeps of it.
+#include <cstdint>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/ContentFiles.h"
@@ -89,6 +93,48 @@ void CheckTitle(tCheckReport& report)
     CheckColourPart(title, "TitleColorB", settings.blue);
 }
 
+// The findings about single records: the first kListedRecordFindings held, the rest counted.
+class RecordFindings {
+public:
+    explicit RecordFindings(tProblemTally& unlisted)
+        : m_Unlisted(unlisted)
+    {}
+
+    void Add(tSeverity severity, std::string problem, std::string menu)
+    {
+        if (m_Listed.size() < static_cast<std::size_t>(kListedRecordFindings))
+            AddProblem(m_Listed, severity, std::move(problem), std::move(menu));
+        else
+            ++m_Unlisted[static_cast<std::size_t>(severity)];
+    }
+    // The findings held, then a note of how many more there are, appended to `problems`.
+    void MoveTo(std::vector<tCheckProblem>& problems)
+    {
+        for (tCheckProblem& p : m_Listed)
+            problems.push_back(std::move(p));
+        m_Listed.clear();
+        std::string more;
+        int unlisted = 0;
+        for (const tSeverity severity : {tSeverity::Error, tSeverity::Warning, tSeverity::Note}) {
+            const int n = m_Unlisted[static_cast<std::size_t>(severity)];
+            unlisted += n;
+            if (n > 0)
+                more += (more.empty() ? "" : " and ") + std::to_string(n) + " more " + SeverityName(severity) +
+                        (n == 1 ? "" : "s");
+        }
+        if (!more.empty())
+            AddProblem(problems, tSeverity::Note,
+                       more + " about later records, of the kinds above, " + (unlisted == 1 ? "is" : "are") +
+                           " not listed: only the first " + std::to_string(kListedRecordFindings) +
+                           " findings about single records are",
+                       "they count in the report's totals all the same");
+    }
+
+private:
+    std::vector<tCheckProblem> m_Listed;
+    tProblemTally& m_Unlisted;
+};
+
 std::string RecordName(int number, const tListRecord& record)
 {
     return "record " + std::to_string(number) + (record.Name.empty() ? "" : " (" + record.Name + ")");
@@ -96,20 +142,20 @@ std::string RecordName(int number, const tListRecord& record)
 
 // A line break in a field that is no description, or a "<" in one, most often means a ">" was
 // forgotten and the field ran on into the next one.
-void CheckRunOn(tCheckedFile& list, int number, const tListRecord& record)
+void CheckRunOn(RecordFindings& findings, int number, const tListRecord& record)
 {
     const std::string* fields[] = {&record.Name, &record.Folder, &record.Program};
     for (int k = 0; k < 3; ++k) {
         if (fields[k]->find_first_of("<\r\n") == std::string::npos)
             continue;
-        AddProblem(list.problems, tSeverity::Warning,
-                   RecordName(number, record).substr(0, 60) + ": the field " + kFieldNames[k] +
-                       " holds a line break or a '<': a '>' may be missing before it",
-                   "the menu takes the text up to the next '>' as the field");
+        findings.Add(tSeverity::Warning,
+                     RecordName(number, record).substr(0, 60) + ": the field " + kFieldNames[k] +
+                         " holds a line break or a '<': a '>' may be missing before it",
+                     "the menu takes the text up to the next '>' as the field");
     }
 }
 
-void CheckFieldLengths(tCheckedFile& list, int number, const tListRecord& record)
+void CheckFieldLengths(RecordFindings& findings, int number, const tListRecord& record)
 {
     for (std::size_t k = 0; k < tListRecordReader::kFieldLimits.size(); ++k) {
         const std::size_t length = record.Lengths[k];
@@ -117,28 +163,111 @@ void CheckFieldLengths(tCheckedFile& list, int number, const tListRecord& record
         if (length <= limit)
             continue;
         if (limit == 1)
-            list.Problem(tSeverity::Warning,
+            findings.Add(tSeverity::Warning,
                          RecordName(number, record) + ": the field " + kFieldNames[k] + " has " +
                              std::to_string(length) + " characters, not one",
                          std::string("the menu uses only its first character, '") +
                              (k == 3 ? record.StartMode : record.Button) + "'");
         else
-            list.Problem(tSeverity::Warning,
+            findings.Add(tSeverity::Warning,
                          RecordName(number, record) + ": the field " + kFieldNames[k] + " has " +
                              std::to_string(length) + " characters",
                          "the menu keeps the first " + std::to_string(limit) + " and drops the rest");
     }
 }
 
+// A digest of an entry as checked (FNV-1a over its texts and flags): equal digests of two readings
+// mean the report's entries are the ones its counts were made from.
+void Digest(std::uint64_t& digest, std::string_view text)
+{
+    for (const char c : text) {
+        digest ^= static_cast<unsigned char>(c);
+        digest *= 1099511628211ull;
+    }
+    digest ^= 0xFF; // ends the text, so "ab" + "c" differs from "a" + "bc"
+    digest *= 1099511628211ull;
+}
+
+void Digest(std::uint64_t& digest, const tCheckedEntry& e)
+{
+    Digest(digest, std::to_string(e.record) + (e.caption ? "c" : "-") + (e.startAfterClose ? "a" : "-") +
+                       (e.runButton ? "r" : "-") + (e.programFound ? "f" : "-"));
+    for (const std::string* text : {&e.name, &e.commandLine, &e.programPath, &e.programKind})
+        Digest(digest, *text);
+    for (const std::string& a : e.arguments)
+        Digest(digest, a);
+    for (const tCheckProblem& p : e.problems) {
+        Digest(digest, SeverityName(p.severity));
+        for (const std::string* text : {&p.problem, &p.menu, &p.fix})
+            Digest(digest, *text);
+    }
+}
+
+constexpr std::uint64_t kDigestStart = 14695981039346656037ull;
+
+// Each record of a reading that makes an entry, checked, numbered from 1 for the file's first record.
+void EachEntry(const tListRecord& record, int number, const std::function<void(const tCheckedEntry&)>& each)
+{
+    if (!record.Name.empty())
+        each(CheckEntry(number, record));
+}
+
 } // namespace
 
-void CheckList(tCheckReport& report, tCheckCapture& capture)
+// list.txt held open from the check's reading, for the second one while the report is written.
+class tEntrySource {
+public:
+    tListFile file{kListFile};
+};
+
+bool tCheckReport::ForEachEntry(const std::function<void(const tCheckedEntry&)>& each) const
+{
+    if (!entrySource) {
+        for (const tCheckedEntry& e : entries)
+            each(e);
+        return true;
+    }
+    int number = 0;
+    int count = 0;
+    std::uint64_t digest = kDigestStart;
+    entrySource->file.Read([&](tListRecord& record) {
+        EachEntry(record, ++number, [&](const tCheckedEntry& e) {
+            ++count;
+            Digest(digest, e);
+            each(e);
+        });
+    });
+    return count == entryCount && digest == entriesDigest;
+}
+
+void CheckList(tCheckReport& report, tCheckCapture& capture, bool keepEntries)
 {
     tCheckedFile list = LookUpContentFile(kListFile, kUse);
-    std::vector<tListRecord> records;
+    auto source = std::make_shared<tEntrySource>();
     int endState = 0;
     bool cutShort = false;
-    report.listRead = list.found && ReadListRecords(kListFile, records, &endState, &cutShort);
+    RecordFindings findings(report.unlistedFindings);
+    int number = 0;
+    report.entriesDigest = kDigestStart;
+    const auto checkRecord = [&](tListRecord& record) {
+        ++number;
+        CheckFieldLengths(findings, number, record);
+        CheckRunOn(findings, number, record);
+        if (record.Name.empty()) {
+            report.skippedRecords.push_back(number);
+            findings.Add(tSeverity::Warning, "record " + std::to_string(number) + " has an empty Name",
+                         "the menu skips it: it makes no entry");
+        }
+        EachEntry(record, number, [&](const tCheckedEntry& e) {
+            ++report.entryCount;
+            report.captionCount += e.caption ? 1 : 0;
+            TallyProblems(report.entryProblems, e.problems);
+            Digest(report.entriesDigest, e);
+            if (keepEntries)
+                report.entries.push_back(e);
+        });
+    };
+    report.listRead = list.found && source->file.Read(checkRecord, &endState, &cutShort);
     list.read = report.listRead;
     capture.Take();
     if (cutShort)
@@ -162,37 +291,27 @@ void CheckList(tCheckReport& report, tCheckCapture& capture)
     }
     CheckTitle(report);
 
-    report.recordCount = static_cast<int>(records.size());
-    if (endState != 0 && !records.empty()) {
+    report.recordCount = number;
+    if (endState != 0 && number > 0) {
         const int field = (endState + 1) / 2; // inside field k, or after it (state 2k)
         const bool inside = endState % 2 == 1;
         AddProblem(list.problems, tSeverity::Warning,
                    "the file ends " + std::string(inside ? "inside" : "after") + " the field " +
-                       kFieldNames[field - 1] + " of record " + std::to_string(records.size()) +
+                       kFieldNames[field - 1] + " of record " + std::to_string(number) +
                        ": a '>' or a field is missing",
                    "the menu keeps what the record holds; fields never started stay empty");
     }
-    int number = 0;
-    int captions = 0;
-    for (const tListRecord& record : records) {
-        ++number;
-        CheckFieldLengths(list, number, record);
-        CheckRunOn(list, number, record);
-        if (record.Name.empty()) {
-            report.skippedRecords.push_back(number);
-            list.Problem(tSeverity::Warning, "record " + std::to_string(number) + " has an empty Name",
-                         "the menu skips it: it makes no entry");
-            continue;
-        }
-        report.entries.push_back(CheckEntry(number, record));
-        captions += report.entries.back().caption ? 1 : 0;
-    }
+    findings.MoveTo(list.problems);
     list.Fact("records", report.recordCount, Counted(report.recordCount, "record", "records"));
-    const long long entries = static_cast<long long>(report.entries.size());
-    list.Fact("entries", entries, Counted(entries, "entry", "entries"));
-    list.Fact("captions", captions, Counted(captions, "caption", "captions"));
-    if (report.listRead && entries == captions)
-        list.Problem(tSeverity::Warning, entries == 0 ? "list.txt holds no entries" : "list.txt holds only captions",
+    list.Fact("entries", report.entryCount, Counted(report.entryCount, "entry", "entries"));
+    list.Fact("captions", report.captionCount, Counted(report.captionCount, "caption", "captions"));
+    if (report.listRead && report.entryCount == report.captionCount)
+        list.Problem(tSeverity::Warning,
+                     report.entryCount == 0 ? "list.txt holds no entries" : "list.txt holds only captions",
                      "the menu's list offers nothing to start");
     report.files.push_back(std::move(list));
+    // The report's entries come from a second reading of the same open file (the same bytes, see
+    // tListFile), unless they were kept.
+    if (!keepEntries)
+        report.entrySource = std::move(source);
 }

@@ -55,46 +55,60 @@ void Title(std::string& out, const tCheckReport& report)
     Problems(out, t.problems, "  ");
 }
 
-void Entries(std::string& out, const tCheckReport& report)
+void Entry(std::string& out, const tCheckedEntry& e)
 {
-    out += "Entries  (list.txt: " + Counted(report.recordCount, "record", "records") + ", " +
-           Counted(static_cast<long long>(report.entries.size()), "entry", "entries") + ")\n";
-    for (const tCheckedEntry& e : report.entries) {
-        out += "  " + std::to_string(e.record) + ". " + e.name;
-        if (e.caption) {
-            out += "  (caption: shown, never selected)\n";
-            Problems(out, e.problems, "     ");
-            continue;
-        }
-        out += std::string("  (") + (e.startAfterClose ? "starts after the menu has closed" : "starts at once") + ", " +
-               (e.runButton ? "Run button" : "Install button") + ")\n";
-        out += "     command line: " + e.commandLine + "\n";
-        if (e.programFound) {
-            out += "     program: " + e.programPath + " (" + e.programKind + ")";
-            for (const std::string& a : e.arguments)
-                out += " [" + a + "]";
-            out += "\n";
-        }
+    out += "  " + std::to_string(e.record) + ". " + e.name;
+    if (e.caption) {
+        out += "  (caption: shown, never selected)\n";
         Problems(out, e.problems, "     ");
+        return;
     }
+    out += std::string("  (") + (e.startAfterClose ? "starts after the menu has closed" : "starts at once") + ", " +
+           (e.runButton ? "Run button" : "Install button") + ")\n";
+    out += "     command line: " + e.commandLine + "\n";
+    if (e.programFound) {
+        out += "     program: " + e.programPath + " (" + e.programKind + ")";
+        for (const std::string& a : e.arguments)
+            out += " [" + a + "]";
+        out += "\n";
+    }
+    Problems(out, e.problems, "     ");
 }
 
 } // namespace
 
-std::string TextReport(const tCheckReport& report)
+bool WriteTextReport(const tCheckReport& report, const tReportSink& out)
 {
-    std::string out = "Content check of " + report.folder + " (the commands below run in this folder)\n\n";
+    // Written a part at a time: a file's block, the title, each entry, the sum.
+    std::string text = "Content check of " + report.folder + " (the commands below run in this folder)\n\n";
     for (const tCheckedFile& f : report.files) {
-        File(out, f);
-        out += "\n";
+        File(text, f);
+        text += "\n";
+        out(text);
+        text.clear();
     }
-    Title(out, report);
-    out += "\n";
-    Entries(out, report);
-    out += "\n";
-    const int errors = report.Count(tSeverity::Error);
+    Title(text, report);
+    text += "\n";
+    text += "Entries  (list.txt: " + Counted(report.recordCount, "record", "records") + ", " +
+            Counted(report.entryCount, "entry", "entries") + ")\n";
+    out(text);
+    const bool consistent = report.ForEachEntry([&](const tCheckedEntry& e) {
+        text.clear();
+        Entry(text, e);
+        out(text);
+    });
+    text.clear();
+    int errors = report.Count(tSeverity::Error);
     const int warnings = report.Count(tSeverity::Warning);
-    out += Counted(errors, "error", "errors") + ", " + Counted(warnings, "warning", "warnings") + ": ";
-    out += errors > 0 ? "something the menu does would fail.\n" : "the menu would run without an error.\n";
-    return out;
+    if (!consistent) {
+        ++errors;
+        text += "  ERROR: list.txt, or a program its entries name, changed while the check ran\n"
+                "    The entries above were read again as the report was written and differ from the ones counted: "
+                "check again.\n";
+    }
+    text += "\n";
+    text += Counted(errors, "error", "errors") + ", " + Counted(warnings, "warning", "warnings") + ": ";
+    text += errors > 0 ? "something the menu does would fail.\n" : "the menu would run without an error.\n";
+    out(text);
+    return consistent;
 }

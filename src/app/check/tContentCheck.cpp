@@ -10,19 +10,20 @@
 #include "toolkit/system/path.h"
 #include "toolkit/system/path_lookup_cache.h"
 
+void TallyProblems(tProblemTally& tally, const std::vector<tCheckProblem>& problems)
+{
+    for (const tCheckProblem& p : problems)
+        ++tally[static_cast<std::size_t>(p.severity)];
+}
+
 int tCheckReport::Count(tSeverity severity) const
 {
-    int count = 0;
-    const auto add = [&](const std::vector<tCheckProblem>& problems) {
-        for (const tCheckProblem& p : problems)
-            count += p.severity == severity ? 1 : 0;
-    };
+    tProblemTally tally{};
     for (const tCheckedFile& f : files)
-        add(f.problems);
-    add(title.problems);
-    for (const tCheckedEntry& e : entries)
-        add(e.problems);
-    return count;
+        TallyProblems(tally, f.problems);
+    TallyProblems(tally, title.problems);
+    const auto i = static_cast<std::size_t>(severity);
+    return tally[i] + entryProblems[i] + unlistedFindings[i];
 }
 
 const char* SeverityName(tSeverity severity)
@@ -35,7 +36,7 @@ const char* SeverityName(tSeverity severity)
     return "?";
 }
 
-tCheckReport CheckContent()
+tCheckReport CheckContent(bool keepEntries)
 {
     const toolkit::system::PathLookupCache lookups; // the check changes nothing on disk: each folder is read once
     tCheckReport report;
@@ -59,13 +60,25 @@ tCheckReport CheckContent()
     CheckPictures(report, capture);
     CheckVideo(report, capture);
     CheckSounds(report, capture);
-    CheckList(report, capture);
+    CheckList(report, capture, keepEntries);
     return report;
+}
+
+int RunContentCheck(bool json, const tReportSink& out)
+{
+    const tCheckReport report = CheckContent();
+    return WriteReport(report, json, out);
 }
 
 int RunContentCheck(bool json, std::string& output)
 {
-    const tCheckReport report = CheckContent();
-    output = json ? JsonReport(report) : TextReport(report);
-    return report.ExitStatus();
+    output.clear();
+    return RunContentCheck(json, [&output](std::string_view text) { output += text; });
+}
+
+int WriteReport(const tCheckReport& report, bool json, const tReportSink& out)
+{
+    const bool consistent = json ? WriteJsonReport(report, out) : WriteTextReport(report, out);
+    // Entries that changed while the check ran leave the totals unsure: the check does not pass.
+    return consistent ? report.ExitStatus() : 1;
 }

@@ -3,26 +3,40 @@
 // a window, a sound played or the registry, and reports what the menu would do with each file.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "app/check/tCheckReport.h"
 
 struct tListRecord;
 class tCheckCapture;
 
-// Checks WH_Data below the current directory.
-tCheckReport CheckContent();
-// Checks and writes the report (plain text, or JSON); returns the exit status (0 or 1).
+// Where a report goes, piece by piece, as it is written.
+using tReportSink = std::function<void(std::string_view text)>;
+
+// Checks WH_Data below the current directory. Without keepEntries the report holds no entry: its
+// writers check each one again as they write it (tCheckReport::ForEachEntry), so the memory the
+// check needs does not grow with the list.
+tCheckReport CheckContent(bool keepEntries = false);
+// Checks and writes the report (plain text, or JSON) to `out` as it is made; returns the exit
+// status (0 or 1).
+int RunContentCheck(bool json, const tReportSink& out);
+// The same into a string, for a report known to be small.
 int RunContentCheck(bool json, std::string& output);
 
-std::string TextReport(const tCheckReport& report);
-std::string JsonReport(const tCheckReport& report);
+// Write a report piece by piece. False when the entries written are not those the report's counts
+// were made from (see ForEachEntry); the report then says so at its end.
+bool WriteTextReport(const tCheckReport& report, const tReportSink& out);
+bool WriteJsonReport(const tCheckReport& report, const tReportSink& out);
+// Either of them; returns the exit status: the report's, or 1 when its entries changed meanwhile.
+int WriteReport(const tCheckReport& report, bool json, const tReportSink& out);
 
 // The parts of the check, in the order the report lists them.
 void CheckPictures(tCheckReport& report, tCheckCapture& capture);
 void CheckSounds(tCheckReport& report, tCheckCapture& capture);
 void CheckVideo(tCheckReport& report, tCheckCapture& capture);
-void CheckList(tCheckReport& report, tCheckCapture& capture);
+void CheckList(tCheckReport& report, tCheckCapture& capture, bool keepEntries);
 tCheckedEntry CheckEntry(int recordNumber, const tListRecord& record);
 
 // Looks a content file up as the menu's file layer does (each component without regard to case)

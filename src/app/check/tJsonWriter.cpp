@@ -96,6 +96,14 @@ std::string tJsonWriter::Quote(std::string_view text)
     return out;
 }
 
+void tJsonWriter::Flush()
+{
+    if (!m_Sink)
+        return;
+    m_Sink(m_Text);
+    m_Text.clear();
+}
+
 void tJsonWriter::Indent()
 {
     m_Text += '\n';

@@ -1,13 +1,25 @@
 // A small JSON writer: objects, arrays, strings with every character that needs it escaped, whole
-// and decimal numbers, true, false and null, written as they are added, two spaces per level.
+// and decimal numbers, true, false and null, written as they are added, two spaces per level. The
+// text is kept, or handed to a sink at each Flush, so a long document need not be held whole.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class tJsonWriter {
 public:
+    using Sink = std::function<void(std::string_view text)>;
+
+    tJsonWriter() = default;
+    // The text goes to `sink` at each Flush (and nowhere else).
+    explicit tJsonWriter(Sink sink)
+        : m_Sink(std::move(sink))
+    {}
+    // Hands the text so far to the sink and forgets it; without a sink, does nothing.
+    void Flush();
+
     // Containers. Inside an object every value is preceded by Key().
     tJsonWriter& BeginObject();
     tJsonWriter& EndObject();
@@ -29,7 +41,8 @@ public:
         return Value(value);
     }
 
-    // The text so far, with a line break at the end once the outermost value is complete.
+    // The text so far (since the last Flush), with a line break at the end once the outermost value
+    // is complete.
     const std::string& Text() const { return m_Text; }
 
     // The JSON form of a string: quoted, with quotes, backslashes and control characters escaped.
@@ -60,4 +73,5 @@ private:
     std::vector<Level> m_Levels;
     bool m_AfterKey = false;
     std::string m_Text;
+    Sink m_Sink;
 };

@@ -84,11 +84,15 @@ bool ScanProfile(LPCSTR fileName, Visit visit)
         std::string_view data(chunk, got);
         while (more && !data.empty()) {
             const std::size_t end = data.find('\n');
+            // Of a longer line only its first kProfileLineLimit bytes are held; the rest is skipped.
+            const auto keep = [&](std::string_view part) {
+                line.append(part.substr(0, kProfileLineLimit - std::min(line.size(), kProfileLineLimit)));
+            };
             if (end == std::string_view::npos) {
-                line.append(data);
+                keep(data);
                 break;
             }
-            line.append(data.substr(0, end));
+            keep(data.substr(0, end));
             data.remove_prefix(end + 1);
             more = visit(Classify(line));
             line.clear();
@@ -173,21 +177,21 @@ DWORD CopyList(const std::vector<std::string_view>& names, LPSTR buffer, DWORD s
 DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
                               LPCSTR fileName)
 {
+    // The names are gathered only until they fill the buffer: what follows would be cut anyway,
+    // and a file of millions of lines must not make the list that long.
+    std::vector<std::string> names;
+    std::size_t gathered = 0;
+    const auto gather = [&](std::string_view name) {
+        names.emplace_back(name);
+        gathered += name.size() + 1;
+        return gathered <= size;
+    };
     if (!section) {
-        std::vector<std::string> names;
-        ScanProfile(fileName, [&](const Line& line) {
-            if (line.kind == Line::Header)
-                names.emplace_back(line.name);
-            return true;
-        });
+        ScanProfile(fileName, [&](const Line& line) { return line.kind != Line::Header || gather(line.name); });
         return CopyList(std::vector<std::string_view>(names.begin(), names.end()), buffer, size);
     }
     if (!key) {
-        std::vector<std::string> names;
-        ScanSection(fileName, section, [&](const Line& line) {
-            names.emplace_back(line.name);
-            return true;
-        });
+        ScanSection(fileName, section, [&](const Line& line) { return gather(line.name); });
         return CopyList(std::vector<std::string_view>(names.begin(), names.end()), buffer, size);
     }
     std::optional<DWORD> copied;

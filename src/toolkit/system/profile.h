@@ -1,6 +1,7 @@
 // Profile strings: reading a value from an INI file ("[section]" header lines, "key=value" lines).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,9 @@
 // was opened), so a huge or endless file neither stalls nor fills the reader. Only a regular file
 // is read; a FIFO, a socket or a device counts as a missing file.
 inline constexpr unsigned long kProfileReadLimit = 64ul << 20;
+// Of a line, only its first 1 MiB counts (more than any key and value of a settings file needs):
+// the rest of a longer line is skipped, so the reader never holds more than that.
+inline constexpr std::size_t kProfileLineLimit = std::size_t{1} << 20;
 
 // Copies the value of `key` in `section` of `fileName` into buffer, or `defaultValue` (trailing
 // blanks removed; null means "") when the file, the section or the key is missing. Section and key
@@ -18,7 +22,7 @@ inline constexpr unsigned long kProfileReadLimit = 64ul << 20;
 // one counts. Lines end in LF or CR LF. The text is cut to size - 1 characters and always ends in a
 // zero byte; the result is the number of characters copied, the zero not counted.
 // The file name may use backslashes; relative names are found from the current directory.
-// A line longer than the read limit is not held whole: reading ends there.
+// A line is held to its first kProfileLineLimit bytes; the rest of it is skipped.
 // With a null key, buffer receives the key names of the section instead, each ending in a zero byte
 // and the list in a second one (cut to the buffer the same way).
 DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,

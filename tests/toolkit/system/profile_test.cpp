@@ -46,6 +46,19 @@ std::string Read(const fixtures::ScratchDir& dir, const ProfileCase& c, DWORD si
     return buffer;
 }
 
+// Of a line longer than the line limit only its start counts, and the lines after it read as ever.
+TEST(Profile, ALineLongerThanTheLimitIsCutAndTheNextLinesRead)
+{
+    fixtures::ScratchDir dir;
+    const std::string path = dir / "list.txt";
+    fixtures::WriteTextFile(path, "[S]\nLong=" + std::string(2 * kProfileLineLimit, 'x') + "\nAfter=1\n");
+    std::vector<char> buffer(3 * kProfileLineLimit);
+    const DWORD size = static_cast<DWORD>(buffer.size());
+    EXPECT_EQ(GetPrivateProfileString("S", "Long", "", buffer.data(), size, path.c_str()), kProfileLineLimit - 5);
+    EXPECT_EQ(GetPrivateProfileString("S", "After", "", buffer.data(), size, path.c_str()), 1u);
+    EXPECT_STREQ(buffer.data(), "1");
+}
+
 } // namespace
 
 class ProfileTable : public ::testing::TestWithParam<ProfileCase> {};
@@ -241,8 +254,14 @@ TEST(ProfileValues, ReadingStopsOnceTheAnswerIsKnown)
              return values[0].value + values[1].value;
          },
          "the section ended", "[Wrenhollow]\nTitleColorR=9\nTitle=Piped\n[Next]\n"},
+        {[&] {
+             char buffer[8];
+             const DWORD n = GetPrivateProfileString("Wrenhollow", nullptr, "", buffer, sizeof buffer, path.c_str());
+             return std::string(buffer, n);
+         },
+         "the key names filled the buffer", "[Wrenhollow]\nOne=1\nTwo=2\nThree=3\n"},
     };
-    const std::string expected[] = {"Piped", "9Piped", "Pipedm"};
+    const std::string expected[] = {"Piped", "9Piped", "Pipedm", std::string("One\0Tw", 6)};
     ASSERT_GE(BytesReadSoFar(), 0) << "no /proc/self/io";
     for (std::size_t i = 0; i < std::size(reads); ++i) {
         {
