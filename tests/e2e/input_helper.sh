@@ -8,7 +8,11 @@ mkfifo "$fifo"
 : >"$input_log"
 sent=0
 start_with_helper() { # program [args...]
-  INPUT_HELPER_FIFO="$fifo" INPUT_HELPER_LOG="$input_log" LD_PRELOAD="$helper" "$@" >"$work/out.log" 2>&1 &
+  # A program built with the sanitizers wants their runtime loaded before any other library.
+  local preload asan
+  asan=$(ldd "$1" 2>/dev/null | awk '/libasan/ { print $3 }')
+  preload="${asan:+$asan }$helper"
+  INPUT_HELPER_FIFO="$fifo" INPUT_HELPER_LOG="$input_log" LD_PRELOAD="$preload" "$@" >"$work/out.log" 2>&1 &
   menu=$!
   # Read and write: the open does not wait for the helper to open its end.
   exec 3<>"$fifo"
