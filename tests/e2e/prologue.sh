@@ -107,3 +107,13 @@ scaled() { # limit
   *) echo "$1" ;;
   esac
 }
+
+# Under the sanitizers a run on Wayland checks memory errors but not leaks: as the program ends
+# there, SDL 2.26's Wayland backend (its xkb states and wake-up callbacks) and Mesa's driver (unloaded
+# by then) leave blocks the sanitizer's stacks cannot follow back to them, so they cannot be told
+# apart from the program's own. Every other run, X11 and in-process, checks both.
+no_leak_check_on_wayland() {
+  case "$(ldd "$program" 2>/dev/null)" in
+  *libasan*) export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" ;;
+  esac
+}

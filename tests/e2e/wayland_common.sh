@@ -2,6 +2,7 @@
 # grim, the compositor's view of the program's windows (swaymsg), and the picture checks shared
 # with the X11 tests' way of judging pixels. Needs $work (prologue.sh) and sets $shots.
 shots="$work/shots"
+no_leak_check_on_wayland
 mkdir -p "$shots"
 
 shot() { grim -t ppm "$shots/$1.ppm"; }

@@ -12,6 +12,8 @@ cp -r "$2/WH_Data" "$work/WH_Data"
 cd "$work"
 export VESTIBULE_REGISTRY="$work/registry.sqlite" SDL_AUDIODRIVER=dummy
 fail() { echo "FAIL: $*"; exit 1; }
+# Under the sanitizers, memory errors but no leaks are checked on Wayland (see prologue.sh).
+case "$(ldd "$program" 2>/dev/null)" in *libasan*) export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" ;; esac
 [ -n "${DISPLAY:-}" ] && [ -n "${WAYLAND_DISPLAY:-}" ] || fail "run it with both DISPLAY and WAYLAND_DISPLAY set"
 on_x11() { xdotool search --onlyvisible --name '^Moonweir$' >/dev/null 2>&1; }
 on_wayland() { swaymsg -t get_tree | grep -q '"name": "Moonweir"'; }
