@@ -17,6 +17,9 @@ fail() {
 }
 command -v /usr/bin/time >/dev/null || { echo "SKIP: /usr/bin/time (package time) is missing"; exit 0; }
 limit_kb=$((64 * 1024))
+# A build with the sanitizers holds freed blocks back (its quarantine) and shadows every byte: its
+# peak says nothing of the program's. There the bound only catches growth without end.
+case "$(ldd "$program" 2>/dev/null)" in *libasan*) limit_kb=$((768 * 1024)) ;; esac
 
 # Runs the check on $work/c with the options given, killed after $seconds (default 20): sets status,
 # peak (the peak resident memory in KB) and took (seconds). Keeps only the report's lines that match
