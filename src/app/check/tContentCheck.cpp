@@ -66,8 +66,9 @@ tCheckReport CheckContent(bool keepEntries)
 
 int RunContentCheck(bool json, const tReportSink& out)
 {
-    // One scope for both readings of the entries: the second, while the report is written, asks
-    // the file system nothing the first has asked already, and finds the programs as the first did.
+    // One scope for both readings of the entries (CheckContent's own scope shares it): the second,
+    // while the report is written, asks the file system nothing the first has asked already, and
+    // finds the programs as the first did.
     const toolkit::system::PathLookupCache lookups;
     const tCheckReport report = CheckContent();
     return WriteReport(report, json, out);

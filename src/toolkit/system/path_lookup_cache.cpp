@@ -208,10 +208,12 @@ std::string AskFileHead(const std::string& path)
 } // namespace
 
 PathLookupCache::PathLookupCache()
-    : m_Memory(std::make_unique<Memory>())
+    : m_Memory(tOpenCache ? nullptr : std::make_unique<Memory>())
     , m_Outer(tOpenCache)
 {
-    tOpenCache = m_Memory.get();
+    // Inside another scope this one adds to what that one knows.
+    if (m_Memory)
+        tOpenCache = m_Memory.get();
 }
 
 PathLookupCache::~PathLookupCache() { tOpenCache = m_Outer; }

@@ -14,7 +14,8 @@ namespace toolkit::system {
 // return without it, provided nothing on disk changes and the current directory stays the same for
 // as long as it lives: use it only around work that changes neither, such as checking a content
 // folder. Outside such a scope every look-up asks the file system afresh, so a running program sees
-// files come and go. Scopes may nest; the innermost one is used and forgotten when it ends.
+// files come and go. Scopes may nest: an inner one shares what the outermost knows, and that is
+// forgotten when the outermost ends.
 class PathLookupCache {
 public:
     PathLookupCache();

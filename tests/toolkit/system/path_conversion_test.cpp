@@ -140,8 +140,8 @@ TEST_F(PathConversion, LinksFilesAndMissingFoldersAreTakenAsTheyAre)
     ExpectConversions(cases);
 }
 
-// Inside a scope each folder is read once: a file made meanwhile is not seen until the scope ends,
-// and a look-up on another thread is not served by it.
+// Inside a scope each folder is read once: a file made meanwhile is not seen until the scope ends
+// (a scope inside it shares what it knows), and a look-up on another thread is not served by it.
 TEST_F(PathConversion, ACacheRemembersOnlyWithinItsScopeAndThread)
 {
     CurrentDirectory here(m_Folder.Path());
@@ -154,8 +154,8 @@ TEST_F(PathConversion, ACacheRemembersOnlyWithinItsScopeAndThread)
         std::thread([&] { elsewhere = ToPosixPath("wh_data\\new.txt"); }).join();
         EXPECT_EQ(elsewhere, "WH_Data/NEW.TXT");
         {
-            const PathLookupCache inner; // a scope of its own, which reads the folder afresh
-            EXPECT_EQ(ToPosixPath("wh_data\\new.txt"), "WH_Data/NEW.TXT");
+            const PathLookupCache inner; // shares the outer scope's answers
+            EXPECT_EQ(ToPosixPath("wh_data\\new.txt"), "WH_Data/new.txt");
         }
         EXPECT_EQ(ToPosixPath("wh_data\\new.txt"), "WH_Data/new.txt");
     }
