@@ -34,35 +34,6 @@ options=(
   --enable-parser=mpegaudio,ac3
 )
 
-source_dir=$("$(dirname "$0")"/bundle-source.sh "$bundle/apt" "$work/source" ffmpeg)
-version=$(cd "$source_dir" && dpkg-parsechangelog -S Version)
-
-# --- Configure and build, skipped when the installed copy was made the same way -------------------
-stamp="$version ${options[*]}"
-install=$work/install
-if [ -f "$install/.stamp" ] && [ "$(cat "$install/.stamp")" = "$stamp" ]; then
-  echo "bundle-ffmpeg: FFmpeg $version is built already ($install)"
-  exit 0
-fi
-cc=gcc
-command -v ccache >/dev/null && cc="ccache gcc"
-rm -rf "$work/build" "$install"
-mkdir -p "$work/build"
-cd "$work/build"
-echo "bundle-ffmpeg: configuring FFmpeg $version"
-"$source_dir/configure" --prefix="$install" --cc="$cc" "${options[@]}" >configure.log 2>&1 ||
-  {
-    tail -n 30 configure.log >&2
-    exit 1
-  }
-echo "bundle-ffmpeg: building FFmpeg $version with $jobs jobs"
-make -j "$jobs" >build.log 2>&1 || {
-  tail -n 30 build.log >&2
-  exit 1
-}
-make install >>build.log 2>&1
-cp "$source_dir/debian/copyright" "$install/copyright"
-cp "$source_dir/COPYING.LGPLv2.1" "$install/COPYING.LGPLv2.1"
-echo "$version" >"$install/version"
-echo "$stamp" >"$install/.stamp"
-echo "bundle-ffmpeg: FFmpeg $version installed in $install"
+source "$(dirname "$0")/bundle-build-source.sh"
+fetch_source ffmpeg
+build_from_source FFmpeg COPYING.LGPLv2.1 "$source_dir/configure" --prefix="$install" --cc="$cc" "${options[@]}"

@@ -28,33 +28,6 @@ options=(
   --disable-oss --disable-libsamplerate
 )
 
-source_dir=$("$(dirname "$0")"/bundle-source.sh "$bundle/apt" "$work/source" libsdl2)
-version=$(cd "$source_dir" && dpkg-parsechangelog -S Version)
-stamp="$version ${options[*]}"
-install=$work/install
-if [ -f "$install/.stamp" ] && [ "$(cat "$install/.stamp")" = "$stamp" ]; then
-  echo "bundle-sdl: SDL2 $version is built already ($install)"
-  exit 0
-fi
-cc=gcc
-command -v ccache >/dev/null && cc="ccache gcc"
-rm -rf "$work/build" "$install"
-mkdir -p "$work/build"
-cd "$work/build"
-echo "bundle-sdl: configuring SDL2 $version"
-CC="$cc" "$source_dir/configure" --prefix="$install" "${options[@]}" >configure.log 2>&1 ||
-  {
-    tail -n 30 configure.log >&2
-    exit 1
-  }
-echo "bundle-sdl: building SDL2 $version with $jobs jobs"
-make -j "$jobs" >build.log 2>&1 || {
-  tail -n 30 build.log >&2
-  exit 1
-}
-make install >>build.log 2>&1
-cp "$source_dir/debian/copyright" "$install/copyright"
-cp "$source_dir/LICENSE.txt" "$install/LICENSE.txt"
-echo "$version" >"$install/version"
-echo "$stamp" >"$install/.stamp"
-echo "bundle-sdl: SDL2 $version installed in $install"
+source "$(dirname "$0")/bundle-build-source.sh"
+fetch_source libsdl2
+build_from_source SDL2 LICENSE.txt env CC="$cc" "$source_dir/configure" --prefix="$install" "${options[@]}"
