@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/MainFrm.h"
-#include "support/tRegistry.h"
+#include "support/tIntroDateKey.h"
 #include "tests/fixtures/list_extremes.h"
 #include "tests/fixtures/scoped_env.h"
 #include "tests/fixtures/scratch_dir.h"
@@ -59,15 +59,8 @@ Figures Measure(const std::string& listText, bool navigate)
     fixtures::ScreenContent content(spec);
     if (!content.Ok() || !fixtures::WriteTextFile(content.Path("WH_Data/list.txt"), listText))
         return Figures{};
-    {
-        // The video was shown today: the start goes to the intro picture.
-        tRegistry key;
-        key.SetMainKeyName(kIntroKeyName);
-        const CTime now = CTime::GetCurrentTime();
-        key.WriteDword(kIntroDayValue, static_cast<DWORD>(now.GetDay()));
-        key.WriteDword(kIntroMonthValue, static_cast<DWORD>(now.GetMonth()));
-        key.WriteDword(kIntroYearValue, static_cast<DWORD>(now.GetYear()));
-    }
+    // The video was shown today: the start goes to the intro picture.
+    WriteIntroDateToday();
     return RunProbe(content.Root(), navigate);
 }
 

@@ -105,15 +105,8 @@ void CMainFrame::SetScreen(tScreen screen)
     LeaveScreen(m_Screen);
     switch (screen) {
     case tScreen::IntroVideo: {
-        {
-            // The date is stored when the video starts, not when it ends.
-            tRegistry key;
-            key.SetMainKeyName(kIntroKeyName);
-            const CTime now = CTime::GetCurrentTime();
-            key.WriteDword(kIntroDayValue, static_cast<DWORD>(now.GetDay()));
-            key.WriteDword(kIntroMonthValue, static_cast<DWORD>(now.GetMonth()));
-            key.WriteDword(kIntroYearValue, static_cast<DWORD>(now.GetYear()));
-        }
+        // The date is stored when the video starts, not when it ends.
+        WriteIntroDateToday();
         m_Background.Load(kAnimPicture);
         m_Palette.UpdateFrom(&m_Background);
         // A video that cannot be played, or a control that cannot be made, ends with a stop notice

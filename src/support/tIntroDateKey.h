@@ -6,3 +6,7 @@ inline constexpr const char* kIntroKeyName = "Software\\Moonweir\\IntroAnim\\1.0
 inline constexpr const char* kIntroDayValue = "last_day";
 inline constexpr const char* kIntroMonthValue = "last_month";
 inline constexpr const char* kIntroYearValue = "last_year";
+
+// Stores today's date as the day the intro video was shown (the menu does so as the video starts;
+// the content check's pictures and a benchmark do so to begin at the intro picture).
+void WriteIntroDateToday();

@@ -12,7 +12,6 @@
 #include "app/check/tCheckCapture.h"
 #include "support/tErrorLog.h"
 #include "support/tIntroDateKey.h"
-#include "support/tRegistry.h"
 #include "toolkit/base/virtual_keys.h"
 #include "toolkit/media/video_module.h"
 #include "toolkit/platform/fake_display.h"
@@ -269,14 +268,7 @@ tMenuMoments DrawMenuMoments(const tCheckReport& report, int factor, int entryLi
 
     // Today's video counts as seen: the pictures start at the intro picture, as the menu does on
     // every start after the first of the day.
-    {
-        tRegistry key;
-        key.SetMainKeyName(kIntroKeyName);
-        const CTime now = CTime::GetCurrentTime();
-        key.WriteDword(kIntroDayValue, static_cast<DWORD>(now.GetDay()));
-        key.WriteDword(kIntroMonthValue, static_cast<DWORD>(now.GetMonth()));
-        key.WriteDword(kIntroYearValue, static_cast<DWORD>(now.GetYear()));
-    }
+    WriteIntroDateToday();
 
     // The displays live to the end of the program, as the window system may still ask them.
     auto* fake = new toolkit::platform::FakeDisplay(CSize(kAreaWidth * factor, kAreaHeight * factor));
