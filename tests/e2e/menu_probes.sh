@@ -70,12 +70,6 @@ screen_is_intro() { # the moon of the intro picture, in the middle at the top
 title_pixels() { count "$1" 14 8 611 75 "r > 200 && g > 180 && g < 240 && b > 100 && b < 190"; }
 red_pixels() { count "$1" 54 170 535 45 "r > 170 && g < 90 && b < 90"; }
 dark_info_pixels() { count "$1" 40 372 499 80 "r < 100 && g < 100 && b < 100"; }
-screen_is_intro() { # the moon of the intro picture, in the middle at the top
-  shot probe
-  local c; c=$(rgb probe $((ox + 320)) $((oy + 170)))
-  set -- $c
-  [ "$1" -gt 200 ] && [ "$2" -gt 200 ]
-}
 key() { xdotool key "$@"; sleep 0.05; }
 # Takes screenshots named `shot` until the check passes, for up to 10 s; the expectations that follow
 # on the last screenshot say what is wrong when it never did.

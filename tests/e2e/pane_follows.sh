@@ -27,30 +27,14 @@ echo "$1" >>started.log
 EOF
 chmod +x WH_Data/bin/mark.sh
 
-# The screen is 800 x 600: the area's origin is (80, 60).
-ox=80; oy=60
+# The area's origin on the 800 x 600 screen, `button_is` and `screen_is_intro`.
+source "$(dirname "$(readlink -f "$0")")/menu_probes.sh"
 # The pane (40,372)-(539,452) of a screenshot, as a picture of its own.
 pane_of() { convert "$shots/$1.png" -crop "499x80+$((ox + 40))+$((oy + 372))" +repage "$work/pane-$1.png"; }
 same_pane() { [ "$(compare -metric AE "$work/pane-$1.png" "$work/pane-$2.png" null: 2>&1 || true)" = 0 ]; }
-# Whether the button at the shared place is the strip's normal frame.
-button_is() { # shot strip
-  local frame h
-  frame=$(($(identify -format '%w' "WH_Data/$2.bmp") / 3))
-  h=$(identify -format '%h' "WH_Data/$2.bmp")
-  convert "WH_Data/$2.bmp" -crop "${frame}x${h}+0+0" +repage "$work/expected.png"
-  convert "$shots/$1.png" -crop "${frame}x${h}+$((ox + 254))+$((oy + 305))" +repage "$work/seen.png"
-  [ "$(compare -metric AE "$work/expected.png" "$work/seen.png" null: 2>&1 || true)" = 0 ]
-}
 dark_pane_pixels() {
   convert "$work/pane-$1.png" -depth 8 rgb:- | od -An -v -tu1 -w3 |
     awk '{ if ($1 < 100 && $2 < 100 && $3 < 100) n++ } END { print n + 0 }'
-}
-screen_is_intro() { # the moon of the intro picture, in the middle at the top
-  shot probe
-  local c
-  c=$(convert "$shots/probe.png" -format "%[fx:int(255*p{$((ox + 320)),$((oy + 170))}.r+.5)] %[fx:int(255*p{$((ox + 320)),$((oy + 170))}.g+.5)]" info:)
-  set -- $c
-  [ "$1" -gt 200 ] && [ "$2" -gt 200 ]
 }
 # A screenshot `name` showing the button `strip` and a pane with text that differs from the pane
 # `not` (empty: any text).
