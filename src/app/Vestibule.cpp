@@ -57,8 +57,9 @@ int CVestibuleApp::ProcessShellCommand(CCommandLineInfo& info)
         return status;
     }
     // The pictures need the entries, so they are kept.
-    const tCheckReport report = CheckContent(true);
-    const int status = WriteReport(report, line.m_Json, toStdout);
+    const std::unique_ptr<tReportWriter> writer = line.m_Json ? MakeJsonReport(toStdout) : MakeTextReport(toStdout);
+    const tCheckReport report = CheckContent(*writer, true);
+    const int status = report.ExitStatus();
     std::fflush(stdout);
     // The status stays the check's: pictures that could not all be made are said on stderr.
     std::string problem;

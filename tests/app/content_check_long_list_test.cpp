@@ -1,14 +1,9 @@
 // The content checker on long lists, where the report must not grow with the list in memory: the
-// findings about single records listed up to kListedRecordFindings and counted past it, and the
-// entries written from a second reading of the list file opened by the check, which gives the
-// check's own entries or says that they changed meanwhile.
+// findings about single records listed up to kListedRecordFindings and counted past it, in both
+// report forms and in their totals.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <functional>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -74,7 +69,7 @@ TEST_P(LongListFindings, TheFirstAreListedAndTheRestCountedInTheTotals)
     const std::string total = std::to_string(c.findings) + (c.findings == 1 ? " warning" : " warnings");
     EXPECT_NE(checked.text.find("\n0 errors, " + total + ": the menu would run without an error.\n"),
               std::string::npos);
-    EXPECT_NE(checked.json.find("\"errors\": 0,\n  \"warnings\": " + std::to_string(c.findings) + ","),
+    EXPECT_NE(checked.json.find("\"errors\": 0,\n  \"warnings\": " + std::to_string(c.findings) + "\n}\n"),
               std::string::npos);
     // The JSON lists the same findings: each listed one and the note.
     EXPECT_EQ(Occurrences(checked.json, "\"problem\": \"record "), listed);
@@ -88,88 +83,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, LongListFindings,
                                                         kListedRecordFindings + 1, "1 more warning"},
                                            FindingsCase{"two per record", 700, false, 1400, "400 more warnings"}),
                          [](const ::testing::TestParamInfo<FindingsCase>& info) {
-                             std::string name = info.param.name;
-                             for (char& ch : name)
-                                 ch = ch == ' ' ? '_' : ch;
-                             return name;
-                         });
-
-// What happens to the folder between the check and the writing of its report.
-struct ReadingCase {
-    const char* name;
-    std::function<bool(const std::string& root)> change;
-    bool same; // the report is the one of the unchanged folder
-};
-
-std::string ListPath(const std::string& root) { return fixtures::ContentFilePath(root, "list.txt"); }
-
-std::vector<ReadingCase> ReadingCases()
-{
-    const std::vector<fixtures::ListRecord> other = {checks::Starts("Other", "alpha.sh")};
-    return {
-        {"nothing", [](const std::string&) { return true; }, true},
-        // The check reads the file it opened, not what now stands under its name.
-        {"list replaced by another file",
-         [other](const std::string& root) {
-             const std::string fresh = root + "/fresh.txt";
-             fixtures::ListFile list;
-             list.records = other;
-             std::error_code error;
-             return fixtures::WriteListFile(fresh, list) &&
-                    (std::filesystem::rename(fresh, ListPath(root), error), !error);
-         },
-         true},
-        // No further than the size it had when the check opened it.
-        {"records appended",
-         [](const std::string& root) {
-             std::FILE* file = std::fopen(ListPath(root).c_str(), "ab");
-             const bool written = file && std::fputs("<Late><WH_Data\\bin><gone.sh><N><R><><>\r\n", file) >= 0;
-             return file && std::fclose(file) == 0 && written;
-         },
-         true},
-        {"list rewritten in place", [other](const std::string& root) { return WriteRecords(root, other); }, false},
-        {"a program made not executable",
-         [](const std::string& root) { return ::chmod((root + "/WH_Data/bin/alpha.sh").c_str(), 0644) == 0; }, false},
-    };
-}
-
-class SecondReading : public ::testing::TestWithParam<ReadingCase> {};
-
-TEST_P(SecondReading, GivesTheCheckedEntriesOrSaysTheyChanged)
-{
-    fixtures::ScratchDir dir;
-    ASSERT_TRUE(checks::WriteGoodFolder(dir.Path()));
-    const checks::Checked unchanged = checks::CheckIn(dir.Path());
-    ASSERT_EQ(unchanged.status, 0) << unchanged.text;
-
-    fixtures::CurrentDirectory cwd(dir.Path());
-    for (const bool json : {false, true}) {
-        SCOPED_TRACE(json ? "JSON" : "text");
-        const tCheckReport report = CheckContent();
-        ASSERT_TRUE(GetParam().change(dir.Path()));
-        std::string text;
-        const int status = WriteReport(report, json, [&text](std::string_view part) { text += part; });
-        if (GetParam().same) {
-            EXPECT_EQ(status, 0);
-            EXPECT_EQ(text, json ? unchanged.json : unchanged.text);
-        } else {
-            EXPECT_EQ(status, 1);
-            EXPECT_NE(text.find(json ? "\"changedWhileChecked\": true\n}\n"
-                                     : "  ERROR: list.txt, or a program its entries name, changed while the check "
-                                       "ran\n"),
-                      std::string::npos)
-                << text;
-            if (!json) {
-                EXPECT_NE(text.find("\n1 error, 0 warnings: something the menu does would fail.\n"), std::string::npos)
-                    << text;
-            }
-        }
-        ASSERT_TRUE(checks::WriteGoodFolder(dir.Path())); // as it was, for the other report
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Changes, SecondReading, ::testing::ValuesIn(ReadingCases()),
-                         [](const ::testing::TestParamInfo<ReadingCase>& info) {
                              std::string name = info.param.name;
                              for (char& ch : name)
                                  ch = ch == ' ' ? '_' : ch;

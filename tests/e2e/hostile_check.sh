@@ -86,9 +86,9 @@ grep -qF "the file holds more than 100000 records" "$work/out.txt" || fail "wors
 grep -qx "100000 errors, 700001 warnings: something the menu does would fail." "$work/out.txt" ||
   fail "worst list: wrong totals"
 echo "the worst list: the check held $peak KB, $took s"
-seconds=150 keep='^  "(errors|warnings)"|changedWhileChecked' check --json
+seconds=150 keep='^  "(errors|warnings)"' check --json
 [ "$peak" -le $limit_kb ] || fail "worst list, JSON: the check held $peak KB"
-[ "$(tr -d ' \n' <"$work/out.txt")" = '"errors":100000,"warnings":700001,' ] || fail "worst list, JSON: wrong totals"
+[ "$(tr -d ' \n' <"$work/out.txt")" = '"errors":100000,"warnings":700001' ] || fail "worst list, JSON: wrong totals"
 echo "the worst list as JSON: the check held $peak KB, $took s"
 
 # One line of 64 MiB: the title settings' reader holds no more of it than its line limit.

@@ -1,5 +1,5 @@
 // The report for scripts: the same facts as the text report, as one JSON object, written an entry
-// at a time.
+// at a time as each is checked; the files, the counts and the totals follow the entries.
 #include "app/check/tContentCheck.h"
 #include "app/check/tJsonWriter.h"
 
@@ -46,7 +46,7 @@ void Title(tJsonWriter& json, const tCheckedTitle& t)
     json.EndObject();
 }
 
-void Entry(tJsonWriter& json, const tCheckedEntry& e)
+void EntryObject(tJsonWriter& json, const tCheckedEntry& e)
 {
     json.BeginObject().Member("record", e.record).Member("name", e.name).Member("caption", e.caption);
     if (!e.caption) {
@@ -67,34 +67,48 @@ void Entry(tJsonWriter& json, const tCheckedEntry& e)
     json.EndObject();
 }
 
+class tJsonReport final : public tReportWriter {
+public:
+    explicit tJsonReport(const tReportSink& out)
+        : m_Json(out)
+    {}
+
+    void Start(const tCheckReport& report) override
+    {
+        m_Json.BeginObject().Member("folder", report.folder);
+        Title(m_Json, report.title);
+        m_Json.Key("entries").BeginArray();
+        m_Json.Flush();
+    }
+
+    void Entry(const tCheckedEntry& entry) override
+    {
+        EntryObject(m_Json, entry);
+        m_Json.Flush();
+    }
+
+    void Finish(const tCheckReport& report) override
+    {
+        m_Json.EndArray();
+        m_Json.Key("files").BeginArray();
+        for (const tCheckedFile& f : report.files)
+            File(m_Json, f);
+        m_Json.EndArray();
+        m_Json.Member("records", report.recordCount);
+        m_Json.Key("skippedRecords").BeginArray();
+        for (int n : report.skippedRecords)
+            m_Json.Number(static_cast<long long>(n));
+        m_Json.EndArray();
+        m_Json.Member("status", report.ExitStatus());
+        m_Json.Member("errors", report.Count(tSeverity::Error)).Member("warnings", report.Count(tSeverity::Warning));
+        m_Json.EndObject();
+        m_Json.Flush();
+    }
+
+private:
+    tJsonWriter m_Json;
+};
+
 } // namespace
 
-bool WriteJsonReport(const tCheckReport& report, const tReportSink& out)
-{
-    tJsonWriter json(out);
-    json.BeginObject().Member("folder", report.folder).Member("status", report.ExitStatus());
-    json.Member("errors", report.Count(tSeverity::Error)).Member("warnings", report.Count(tSeverity::Warning));
-    json.Key("files").BeginArray();
-    for (const tCheckedFile& f : report.files)
-        File(json, f);
-    json.EndArray();
-    Title(json, report.title);
-    json.Member("records", report.recordCount);
-    json.Key("skippedRecords").BeginArray();
-    for (int n : report.skippedRecords)
-        json.Number(static_cast<long long>(n));
-    json.EndArray();
-    json.Flush();
-    // Each entry written as it is checked (see ForEachEntry).
-    json.Key("entries").BeginArray();
-    const bool consistent = report.ForEachEntry([&](const tCheckedEntry& e) {
-        Entry(json, e);
-        json.Flush();
-    });
-    json.EndArray();
-    if (!consistent)
-        json.Member("changedWhileChecked", true);
-    json.EndObject();
-    json.Flush();
-    return consistent;
-}
+std::unique_ptr<tReportWriter> MakeJsonReport(const tReportSink& out) { return std::make_unique<tJsonReport>(out); }

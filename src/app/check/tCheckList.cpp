@@ -1,11 +1,8 @@
 // list.txt: the title settings through the profile reader and the records through the list's own
 // record reader, each field measured against what the list keeps of it.
-#include <cstdint>
 #include <cstring>
-#include <functional>
-#include <memory>
+#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "app/ContentFiles.h"
@@ -56,7 +53,8 @@ void CheckColourPart(tCheckedTitle& title, const char* key, long written)
                "the menu keeps its low 8 bits: " + std::to_string(written & 0xFF));
 }
 
-void CheckTitle(tCheckReport& report)
+// listOpen: list.txt is there and could be opened, so a title section missing is the author's.
+void CheckTitle(tCheckReport& report, bool listOpen)
 {
     const tTitleSettings settings = ReadTitleSettings();
     tCheckedTitle& title = report.title;
@@ -70,7 +68,7 @@ void CheckTitle(tCheckReport& report)
     title.shownBlue = static_cast<int>((settings.color >> 16) & 0xFF);
 
     char keys[8];
-    if (report.listRead && GetPrivateProfileString(kTitleSection, nullptr, "", keys, sizeof keys, kListFile) == 0)
+    if (listOpen && GetPrivateProfileString(kTitleSection, nullptr, "", keys, sizeof keys, kListFile) == 0)
         AddProblem(title.problems, tSeverity::Note, "list.txt has no [Wrenhollow] section (or no key in it)",
                    "the menu shows the title 'Moonweir' in blue at 24 points");
     const std::string rawTitle = RawValue("Title");
@@ -176,79 +174,21 @@ void CheckFieldLengths(RecordFindings& findings, int number, const tListRecord& 
     }
 }
 
-// A digest of an entry as checked (FNV-1a over its texts and flags): equal digests of two readings
-// mean the report's entries are the ones its counts were made from.
-void Digest(std::uint64_t& digest, std::string_view text)
-{
-    for (const char c : text) {
-        digest ^= static_cast<unsigned char>(c);
-        digest *= 1099511628211ull;
-    }
-    digest ^= 0xFF; // ends the text, so "ab" + "c" differs from "a" + "bc"
-    digest *= 1099511628211ull;
-}
-
-void Digest(std::uint64_t& digest, const tCheckedEntry& e)
-{
-    Digest(digest, std::to_string(e.record) + (e.caption ? "c" : "-") + (e.startAfterClose ? "a" : "-") +
-                       (e.runButton ? "r" : "-") + (e.programFound ? "f" : "-"));
-    for (const std::string* text : {&e.name, &e.commandLine, &e.programPath, &e.programKind})
-        Digest(digest, *text);
-    for (const std::string& a : e.arguments)
-        Digest(digest, a);
-    for (const tCheckProblem& p : e.problems) {
-        Digest(digest, SeverityName(p.severity));
-        for (const std::string* text : {&p.problem, &p.menu, &p.fix})
-            Digest(digest, *text);
-    }
-}
-
-constexpr std::uint64_t kDigestStart = 14695981039346656037ull;
-
-// Each record of a reading that makes an entry, checked, numbered from 1 for the file's first record.
-void EachEntry(const tListRecord& record, int number, const std::function<void(const tCheckedEntry&)>& each)
-{
-    if (!record.Name.empty())
-        each(CheckEntry(number, record));
-}
-
 } // namespace
 
-// list.txt held open from the check's reading, for the second one while the report is written.
-class tEntrySource {
-public:
-    tListFile file{kListFile};
-};
-
-bool tCheckReport::ForEachEntry(const std::function<void(const tCheckedEntry&)>& each) const
-{
-    if (!entrySource) {
-        for (const tCheckedEntry& e : entries)
-            each(e);
-        return true;
-    }
-    int number = 0;
-    int count = 0;
-    std::uint64_t digest = kDigestStart;
-    entrySource->file.Read([&](tListRecord& record) {
-        EachEntry(record, ++number, [&](const tCheckedEntry& e) {
-            ++count;
-            Digest(digest, e);
-            each(e);
-        });
-    });
-    return count == entryCount && digest == entriesDigest;
-}
-
-void CheckList(tCheckReport& report, tCheckCapture& capture, bool keepEntries)
+void CheckList(tCheckReport& report, tCheckCapture& capture, tReportWriter& writer, bool keepEntries)
 {
     tCheckedFile list = LookUpContentFile(kListFile, kUse);
-    auto source = std::make_shared<tEntrySource>();
+    std::optional<tListFile> file;
+    if (list.found)
+        file.emplace(kListFile);
+    CheckTitle(report, file && file->IsOpen());
+    writer.Start(report);
+
     int endState = 0;
     bool cutShort = false;
     RecordFindings findings(report.unlistedFindings);
     int number = 0;
-    report.entriesDigest = kDigestStart;
     const auto checkRecord = [&](tListRecord& record) {
         ++number;
         CheckFieldLengths(findings, number, record);
@@ -257,17 +197,17 @@ void CheckList(tCheckReport& report, tCheckCapture& capture, bool keepEntries)
             report.skippedRecords.push_back(number);
             findings.Add(tSeverity::Warning, "record " + std::to_string(number) + " has an empty Name",
                          "the menu skips it: it makes no entry");
+            return;
         }
-        EachEntry(record, number, [&](const tCheckedEntry& e) {
-            ++report.entryCount;
-            report.captionCount += e.caption ? 1 : 0;
-            TallyProblems(report.entryProblems, e.problems);
-            Digest(report.entriesDigest, e);
-            if (keepEntries)
-                report.entries.push_back(e);
-        });
+        tCheckedEntry entry = CheckEntry(number, record);
+        ++report.entryCount;
+        report.captionCount += entry.caption ? 1 : 0;
+        TallyProblems(report.entryProblems, entry.problems);
+        writer.Entry(entry);
+        if (keepEntries)
+            report.entries.push_back(std::move(entry));
     };
-    report.listRead = list.found && source->file.Read(checkRecord, &endState, &cutShort);
+    report.listRead = file && file->Read(checkRecord, &endState, &cutShort);
     list.read = report.listRead;
     capture.Take();
     if (cutShort)
@@ -289,8 +229,6 @@ void CheckList(tCheckReport& report, tCheckCapture& capture, bool keepEntries)
         else
             list.problems.back().menu = menu;
     }
-    CheckTitle(report);
-
     report.recordCount = number;
     if (endState != 0 && number > 0) {
         const int field = (endState + 1) / 2; // inside field k, or after it (state 2k)
@@ -310,8 +248,4 @@ void CheckList(tCheckReport& report, tCheckCapture& capture, bool keepEntries)
                      report.entryCount == 0 ? "list.txt holds no entries" : "list.txt holds only captions",
                      "the menu's list offers nothing to start");
     report.files.push_back(std::move(list));
-    // The report's entries come from a second reading of the same open file (the same bytes, see
-    // tListFile), unless they were kept.
-    if (!keepEntries)
-        report.entrySource = std::move(source);
 }

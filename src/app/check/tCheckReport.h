@@ -1,11 +1,9 @@
 // What the content checker found: each file the menu uses with its facts and problems, the title
-// settings and the entries of list.txt. The text and JSON reports are written from this alone.
+// settings, the counts of list.txt and, when kept, its entries. The text and JSON reports are written
+// from this and from each entry as it is checked.
 #pragma once
 
 #include <array>
-#include <cstdint>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -90,17 +88,14 @@ using tProblemTally = std::array<int, 3>;
 
 void TallyProblems(tProblemTally& tally, const std::vector<tCheckProblem>& problems);
 
-// The entries of list.txt, checked again while the report is written (see tCheckReport::entries).
-class tEntrySource;
-
 struct tCheckReport {
     std::string folder; // the folder checked (the one holding WH_Data), as an absolute path
     std::vector<tCheckedFile> files;
     bool listRead = false;
     tCheckedTitle title;
     // The entries, only when the check was asked to keep them (the pictures need them). Otherwise
-    // none is held: ForEachEntry reads list.txt again and checks each entry as it is written, so a
-    // list of any length needs one entry at a time.
+    // none is held: each goes to the report as it is checked, so a list of any length needs one
+    // entry at a time.
     std::vector<tCheckedEntry> entries;
     std::vector<int> skippedRecords; // records with an empty Name: no entry (at most kListRecordLimit)
     int recordCount = 0;
@@ -108,17 +103,10 @@ struct tCheckReport {
     int captionCount = 0;
     tProblemTally entryProblems{};    // the entries' problems, counted as they were checked
     tProblemTally unlistedFindings{}; // findings about records past kListedRecordFindings
-    std::uint64_t entriesDigest = 0;  // of every entry as checked, to tell a second reading from the first
-    std::shared_ptr<tEntrySource> entrySource;
 
     int Count(tSeverity severity) const;
     // 0 when the menu would run without an error, 1 when something would fail.
     int ExitStatus() const { return Count(tSeverity::Error) > 0 ? 1 : 0; }
-    // Hands each entry to `each`, in the list's order: the ones kept, or else each as list.txt is
-    // read and checked again. False when that second reading met other entries than the first
-    // (list.txt rewritten, or a program of an entry changed, while the check ran): then the counts
-    // and the entries handed over may disagree.
-    bool ForEachEntry(const std::function<void(const tCheckedEntry&)>& each) const;
 };
 
 const char* SeverityName(tSeverity severity);

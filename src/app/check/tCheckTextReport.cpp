@@ -1,5 +1,6 @@
 // The report for a person: each file with what it is and what is wrong with it, what the menu
-// does about that and how to mend it; then the title and the entries of list.txt; then the sum.
+// does about that and how to mend it; the title; each entry of list.txt as it is checked; then
+// list.txt's own part with its counts, and the totals last, as a compiler gives them.
 #include <string>
 
 #include "app/check/tContentCheck.h"
@@ -55,7 +56,7 @@ void Title(std::string& out, const tCheckReport& report)
     Problems(out, t.problems, "  ");
 }
 
-void Entry(std::string& out, const tCheckedEntry& e)
+void EntryLines(std::string& out, const tCheckedEntry& e)
 {
     out += "  " + std::to_string(e.record) + ". " + e.name;
     if (e.caption) {
@@ -75,40 +76,53 @@ void Entry(std::string& out, const tCheckedEntry& e)
     Problems(out, e.problems, "     ");
 }
 
+class tTextReport final : public tReportWriter {
+public:
+    explicit tTextReport(const tReportSink& out)
+        : m_Out(out)
+    {}
+
+    void Start(const tCheckReport& report) override
+    {
+        std::string text = "Content check of " + report.folder + " (the commands below run in this folder)\n\n";
+        for (const tCheckedFile& f : report.files) {
+            File(text, f);
+            text += "\n";
+            m_Out(text);
+            text.clear();
+        }
+        m_FilesWritten = report.files.size();
+        Title(text, report);
+        text += "\nEntries  (list.txt)\n";
+        m_Out(text);
+    }
+
+    void Entry(const tCheckedEntry& entry) override
+    {
+        std::string text;
+        EntryLines(text, entry);
+        m_Out(text);
+    }
+
+    void Finish(const tCheckReport& report) override
+    {
+        std::string text;
+        for (std::size_t i = m_FilesWritten; i < report.files.size(); ++i) {
+            text += "\n";
+            File(text, report.files[i]);
+        }
+        const int errors = report.Count(tSeverity::Error);
+        text += "\n" + Counted(errors, "error", "errors") + ", " +
+                Counted(report.Count(tSeverity::Warning), "warning", "warnings") + ": ";
+        text += errors > 0 ? "something the menu does would fail.\n" : "the menu would run without an error.\n";
+        m_Out(text);
+    }
+
+private:
+    tReportSink m_Out;
+    std::size_t m_FilesWritten = 0;
+};
+
 } // namespace
 
-bool WriteTextReport(const tCheckReport& report, const tReportSink& out)
-{
-    // Written a part at a time: a file's block, the title, each entry, the sum.
-    std::string text = "Content check of " + report.folder + " (the commands below run in this folder)\n\n";
-    for (const tCheckedFile& f : report.files) {
-        File(text, f);
-        text += "\n";
-        out(text);
-        text.clear();
-    }
-    Title(text, report);
-    text += "\n";
-    text += "Entries  (list.txt: " + Counted(report.recordCount, "record", "records") + ", " +
-            Counted(report.entryCount, "entry", "entries") + ")\n";
-    out(text);
-    const bool consistent = report.ForEachEntry([&](const tCheckedEntry& e) {
-        text.clear();
-        Entry(text, e);
-        out(text);
-    });
-    text.clear();
-    int errors = report.Count(tSeverity::Error);
-    const int warnings = report.Count(tSeverity::Warning);
-    if (!consistent) {
-        ++errors;
-        text += "  ERROR: list.txt, or a program its entries name, changed while the check ran\n"
-                "    The entries above were read again as the report was written and differ from the ones counted: "
-                "check again.\n";
-    }
-    text += "\n";
-    text += Counted(errors, "error", "errors") + ", " + Counted(warnings, "warning", "warnings") + ": ";
-    text += errors > 0 ? "something the menu does would fail.\n" : "the menu would run without an error.\n";
-    out(text);
-    return consistent;
-}
+std::unique_ptr<tReportWriter> MakeTextReport(const tReportSink& out) { return std::make_unique<tTextReport>(out); }

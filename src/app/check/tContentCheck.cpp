@@ -1,4 +1,5 @@
-// The content check as a whole: every part in the order the menu meets the files, then the report.
+// The content check as a whole: every part in the order the menu meets the files, the report written
+// as it goes.
 #include "app/check/tContentCheck.h"
 
 #include <sys/stat.h>
@@ -36,7 +37,7 @@ const char* SeverityName(tSeverity severity)
     return "?";
 }
 
-tCheckReport CheckContent(bool keepEntries)
+tCheckReport CheckContent(tReportWriter& writer, bool keepEntries)
 {
     const toolkit::system::PathLookupCache lookups; // the check changes nothing on disk: each folder is read once
     tCheckReport report;
@@ -60,29 +61,19 @@ tCheckReport CheckContent(bool keepEntries)
     CheckPictures(report, capture);
     CheckVideo(report, capture);
     CheckSounds(report, capture);
-    CheckList(report, capture, keepEntries);
+    CheckList(report, capture, writer, keepEntries);
+    writer.Finish(report);
     return report;
 }
 
 int RunContentCheck(bool json, const tReportSink& out)
 {
-    // One scope for both readings of the entries (CheckContent's own scope shares it): the second,
-    // while the report is written, asks the file system nothing the first has asked already, and
-    // finds the programs as the first did.
-    const toolkit::system::PathLookupCache lookups;
-    const tCheckReport report = CheckContent();
-    return WriteReport(report, json, out);
+    const std::unique_ptr<tReportWriter> writer = json ? MakeJsonReport(out) : MakeTextReport(out);
+    return CheckContent(*writer).ExitStatus();
 }
 
 int RunContentCheck(bool json, std::string& output)
 {
     output.clear();
     return RunContentCheck(json, [&output](std::string_view text) { output += text; });
-}
-
-int WriteReport(const tCheckReport& report, bool json, const tReportSink& out)
-{
-    const bool consistent = json ? WriteJsonReport(report, out) : WriteTextReport(report, out);
-    // Entries that changed while the check ran leave the totals unsure: the check does not pass.
-    return consistent ? report.ExitStatus() : 1;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -15,28 +16,37 @@ class tCheckCapture;
 // Where a report goes, piece by piece, as it is written.
 using tReportSink = std::function<void(std::string_view text)>;
 
-// Checks WH_Data below the current directory. Without keepEntries the report holds no entry: its
-// writers check each one again as they write it (tCheckReport::ForEachEntry), so the memory the
-// check needs does not grow with the list.
-tCheckReport CheckContent(bool keepEntries = false);
-// Checks and writes the report (plain text, or JSON) to `out` as it is made; returns the exit
-// status (0 or 1).
+// Writes a report as the check makes it, in one pass over list.txt: first what is known before its
+// records are read (the pictures, the video, the sounds, the title), then each entry as it is
+// checked, then what only the whole list tells (list.txt's own part, the counts) and the totals.
+class tReportWriter {
+public:
+    virtual ~tReportWriter() = default;
+    virtual void Start(const tCheckReport& report) = 0;
+    virtual void Entry(const tCheckedEntry& entry) = 0;
+    virtual void Finish(const tCheckReport& report) = 0;
+};
+
+// The report for a person, and the same facts as one JSON object for scripts.
+std::unique_ptr<tReportWriter> MakeTextReport(const tReportSink& out);
+std::unique_ptr<tReportWriter> MakeJsonReport(const tReportSink& out);
+
+// Checks WH_Data below the current directory, writing the report as it goes. The report returned
+// holds the entries only with keepEntries (the pictures need them): otherwise each is dropped once
+// written, so the memory the check needs does not grow with the list.
+tCheckReport CheckContent(tReportWriter& writer, bool keepEntries = false);
+// Checks and writes the report (plain text, or JSON) to `out`; returns the exit status (0 or 1).
 int RunContentCheck(bool json, const tReportSink& out);
 // The same into a string, for a report known to be small.
 int RunContentCheck(bool json, std::string& output);
-
-// Write a report piece by piece. False when the entries written are not those the report's counts
-// were made from (see ForEachEntry); the report then says so at its end.
-bool WriteTextReport(const tCheckReport& report, const tReportSink& out);
-bool WriteJsonReport(const tCheckReport& report, const tReportSink& out);
-// Either of them; returns the exit status: the report's, or 1 when its entries changed meanwhile.
-int WriteReport(const tCheckReport& report, bool json, const tReportSink& out);
 
 // The parts of the check, in the order the report lists them.
 void CheckPictures(tCheckReport& report, tCheckCapture& capture);
 void CheckSounds(tCheckReport& report, tCheckCapture& capture);
 void CheckVideo(tCheckReport& report, tCheckCapture& capture);
-void CheckList(tCheckReport& report, tCheckCapture& capture, bool keepEntries);
+// The title, then each record of list.txt: writer.Start is called once the title is checked, each
+// entry goes to writer.Entry as it is checked, and list.txt's own part joins the report's files.
+void CheckList(tCheckReport& report, tCheckCapture& capture, tReportWriter& writer, bool keepEntries);
 tCheckedEntry CheckEntry(int recordNumber, const tListRecord& record);
 
 // Looks a content file up as the menu's file layer does (each component without regard to case)
