@@ -43,31 +43,17 @@ cp -r "$demo/WH_Data" "$target$opt/product/WH_Data"
 program=$opt/product/vestibule/vestibule
 
 # --- An Xvfb of the root's own --------------------------------------------------------------------
-rm -f "$target/tmp/displayfd"
-exec 3<>"$target/tmp/displayfd"
-chroot "$target" Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -ac -noreset >"$target/tmp/xvfb.log" 2>&1 &
-xvfb=$!
 work=$(mktemp -d)
 menu=""
+xvfb=""
 cleanup() {
   [ -n "$menu" ] && kill "$menu" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
-  wait "$xvfb" 2>/dev/null || true
+  [ -z "$xvfb" ] || { kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; }
   rm -rf "$work" "${target:?}$opt" "$target/tmp/maps" "$target/tmp/displayfd"
 }
 trap cleanup EXIT
-display=""
-for _ in $(seq 1 100); do
-  display=$(head -n1 "$target/tmp/displayfd" 2>/dev/null || true)
-  [ -n "$display" ] && break
-  sleep 0.1
-done
-[ -n "$display" ] || {
-  cat "$target/tmp/xvfb.log"
-  fail "the root's Xvfb did not start"
-  exit 1
-}
-export DISPLAY=":$display"
+source "$repo/tests/e2e/lib/xvfb.sh"
+start_xvfb "$target/tmp" chroot "$target" -- -screen 0 800x600x24 -ac || { fail "the root's Xvfb did not start"; exit 1; }
 
 # The program and xdotool as screens.sh calls them, each run inside the root: the program in the
 # folder the test works in (under the root's /tmp), with the registry there too.

@@ -4,7 +4,7 @@
 # the demo ends with status 1 and names the broken files; bad command lines end with status 2. No
 # run writes the registry or Errors.log, and nothing is written in the checked folder.
 # Usage: check.sh path/to/vestibule DEMO_CACHE
-source "$(dirname "$(readlink -f "$0")")/prologue.sh"
+source "$(dirname "$(readlink -f "$0")")/lib/prologue.sh"
 program=$(readlink -f "$1")
 cache=$(readlink -f "$2")
 unset DISPLAY WAYLAND_DISPLAY

@@ -9,10 +9,10 @@ helper=$(readlink -f "$2")
 make_demo=$3
 cache=$4
 e2e=$(dirname "$(readlink -f "$0")")
-source "$e2e/prologue.sh"
+source "$e2e/lib/prologue.sh"
 use_demo_copy "$cache" "$make_demo"
-source "$e2e/menu_probes.sh"
-source "$e2e/input_helper.sh"
+source "$e2e/lib/menu_probes.sh"
+source "$e2e/lib/input_helper.sh"
 
 # A, B, X, Y on buttons 2, 3, 0, 1; the D-pad on the hat; the left stick on axes 0 and 1.
 export SDL_GAMECONTROLLERCONFIG="ff000000091200000100000000007600,E2E pad,x:b0,y:b1,a:b2,b:b3,leftshoulder:b4,rightshoulder:b5,back:b6,start:b7,dpup:h0.1,dpdown:h0.4,leftx:a0,lefty:a1,platform:Linux,"
@@ -38,14 +38,14 @@ echo "screen 1: A and X do nothing"
 # 2. The intro picture: A opens the menu.
 wait_for 20 screen_is_intro || fail "the intro picture did not come"
 press $A
-settle_on 3-menu menu_shows
+settle_on 3-menu menu_shows 3-menu
 menu_shows 3-menu || fail "A did not open the menu"
 echo "screen 3: the menu, opened by A"
 
 # 3. Down twice on the D-pad: Guestbook, with Run; A starts it and the menu stays.
 hat_down
 hat_down
-settle_on 4-guestbook entry_shows Run
+settle_on 4-guestbook entry_shows Run 4-guestbook
 entry_shows Run 4-guestbook || fail "the D-pad did not select Guestbook"
 echo "screen 3: Guestbook selected by the D-pad"
 press $A
@@ -62,7 +62,7 @@ band_changed() { # shot
   convert "$shots/$1.png" -crop "535x45+$((ox + 54))+$((oy + 170))" +repage "$work/band-now.png"
   [ "$(compare -metric AE "$work/band-before.png" "$work/band-now.png" null: 2>&1 || true)" -gt 200 ]
 }
-settle_on 5-goodnight band_changed
+settle_on 5-goodnight band_changed 5-goodnight
 band_changed 5-goodnight || fail "the stick did not move the selection"
 echo "screen 3: the next entry selected by the stick"
 send unplug

@@ -4,7 +4,7 @@
 # a PCM sound track, a CR LF list.txt with the title section and well-formed records whose programs
 # exist and run. It skips work when the folder is complete and rebuilds it when it is stale.
 # Usage: demo_content.sh path/to/tools/make-demo.sh
-source "$(dirname "$(readlink -f "$0")")/prologue.sh"
+source "$(dirname "$(readlink -f "$0")")/lib/prologue.sh"
 make_demo=$1
 failures=0
 # Every check runs: fail counts, and the end reports how many failed.

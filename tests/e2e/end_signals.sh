@@ -3,8 +3,9 @@
 # within 1 s, the registry file whole, and the title free for the next copy. The signals come at
 # many moments of the three screens: at once, as the window appears, through the video, around the
 # video's end (when the intro picture appears), on the intro picture and on the menu.
-# Usage (under with-xvfb.sh): end_signals.sh path/to/vestibule DEMO (a folder holding WH_Data)
-source "$(dirname "$(readlink -f "$0")")/prologue.sh"
+# Usage (under with-xvfb.sh 800x600): end_signals.sh path/to/vestibule DEMO (a folder holding WH_Data)
+source "$(dirname "$(readlink -f "$0")")/lib/prologue.sh"
+source "$(dirname "$(readlink -f "$0")")/lib/menu_probes.sh"
 program=$(readlink -f "$1")
 use_demo_copy "$2"
 # Waits for the menu's window to exist (shown or not yet): it must come within 10 s.
@@ -86,7 +87,7 @@ done
 for delay in 0 0.05 0.2 1; do
   start_menu today
   wait_for_menu_window "menu"
-  sleep 0.3
+  wait_for 10 screen_is_intro || fail "the intro picture did not come before the click that opens the menu"
   xdotool mousemove 400 300 click 1
   sleep "$delay"
   end_menu "${delay} s into the menu"

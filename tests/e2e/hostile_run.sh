@@ -4,37 +4,15 @@
 # - a read-only content folder as the current directory, TMP and TEMP unset, the video unreadable
 #   and list.txt missing: the error log, which cannot go to the current directory, reaches Errors.log in TMPDIR.
 # Usage (under with-xvfb.sh): hostile_run.sh path/to/vestibule DEMO (a folder holding WH_Data)
-set -euo pipefail
+source "$(dirname "$(readlink -f "$0")")/lib/prologue.sh"
 program=$(readlink -f "$1")
 demo=$(readlink -f "$2")
-work=$(mktemp -d)
-chmod 755 "$work"
-menu=""
-cleanup() {
-  [ -n "$menu" ] && kill -KILL "$menu" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  [ -s "$work/out.log" ] && { echo "--- the program said:"; tail -n 30 "$work/out.log"; }
-  ls -la "$work" "$work/tmpdir" 2>&1 | head -20
-  exit 1
-}
-# Waits up to 10 s for a condition (a command).
-wait_for() {
-  local limit=$(($(date +%s) + 10))
-  until "$@"; do
-    [ "$(date +%s)" -le "$limit" ] || return 1
-    sleep 0.02
-  done
-}
-# Whether the menu has ended (an ended child stays a zombie until it is waited for).
-gone() { ! kill -0 "$menu" 2>/dev/null || [ "$(awk '{print $3}' "/proc/$menu/stat" 2>/dev/null)" = Z ]; }
+chmod 755 "$work" # the user nobody runs the menu below it
+on_fail() { ls -la "$work" "$work/tmpdir" 2>&1 | head -20; }
 # Ends the menu with SIGTERM; it must be gone within 10 s.
 end_menu() {
   kill -TERM "$menu"
-  wait_for gone || fail "the menu did not end on SIGTERM"
+  wait_for 10 process_ended "$menu" || fail "the menu did not end on SIGTERM"
   wait "$menu" 2>/dev/null || true
   menu=""
 }
@@ -46,7 +24,7 @@ if grep -q "no soundcards" /proc/asound/cards 2>/dev/null || [ ! -e /proc/asound
   (cd "$work/sound" && SDL_AUDIODRIVER=alsa VESTIBULE_REGISTRY="$work/sound/registry.sqlite" \
     exec "$program" >"$work/out.log" 2>&1) &
   menu=$!
-  wait_for grep -q "no sound device" "$work/out.log" || fail "no line about the missing sound device"
+  wait_for 10 grep -q "no sound device" "$work/out.log" || fail "no line about the missing sound device"
   end_menu
   if grep -q "^ALSA lib" "$work/out.log"; then
     fail "ALSA's own messages reached standard error"
@@ -76,7 +54,7 @@ else
     XDG_RUNTIME_DIR= SDL_AUDIODRIVER=dummy \
     setpriv --reuid="$nobody_user" --regid=nogroup --clear-groups "$program" >"$work/out.log" 2>&1) &
   menu=$!
-  wait_for grep -Eqs "list file|cannot be played" "$work/tmpdir/Errors.log" || fail "Errors.log did not reach TMPDIR"
+  wait_for 10 grep -Eqs "list file|cannot be played" "$work/tmpdir/Errors.log" || fail "Errors.log did not reach TMPDIR"
   [ ! -e "$work/medium/Errors.log" ] || fail "an Errors.log was written on the read-only folder"
   end_menu
   echo "read-only folder: the error log went to TMPDIR: $(head -n 1 "$work/tmpdir/Errors.log")"

@@ -8,7 +8,8 @@
 program=$(readlink -f "$1")
 make_demo=$2
 cache=$3
-source "$(dirname "$(readlink -f "$0")")/prologue.sh"
+source "$(dirname "$(readlink -f "$0")")/lib/prologue.sh"
+source "$(dirname "$(readlink -f "$0")")/lib/menu_probes.sh"
 use_demo_copy "$cache" "$make_demo"
 mkdir -p "$work/bin"
 title=$(basename "$program")
@@ -45,7 +46,7 @@ box_drawn() { # shot
   [ "$strip" -gt 3000 ] && [ "$focus" -gt 100 ]
 }
 expect_box_shown() { # shot
-  settle "$1" box_drawn || true # the lines below say what is missing
+  settle "$1" box_drawn "$1" || true # the lines below say what is missing
   [ "$strip" -gt 3000 ] || fail "$1: the box's button strip is not on screen ($strip pixels)"
   [ "$focus" -gt 100 ] || fail "$1: the OK button's focus edge is not on screen ($focus pixels)"
   echo "  $1: on screen (strip $strip pixels, focus edge $focus pixels)"
@@ -91,7 +92,7 @@ focused_on() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 wait_for 10 focused_on "$main" || fail "the menu's window did not get the keyboard focus back"
 # A click on the intro picture opens the menu, where Escape ends the program.
 xdotool mousemove 400 300 click 1
-sleep 0.5
+settle menu menu_shows menu || fail "the click on the intro picture did not open the menu"
 xdotool key Escape
 wait_for 4 process_ended "$menu" || fail "Escape after the boxes did not end the program"
 rc=0

@@ -2,7 +2,7 @@
 # Started where there is no display (over ssh, say), the menu says so in one line and ends at once
 # with status 1: nothing played, and the day's video not marked as seen.
 # Usage: no_display.sh path/to/vestibule DEMO (a folder holding WH_Data)
-source "$(dirname "$(readlink -f "$0")")/prologue.sh"
+source "$(dirname "$(readlink -f "$0")")/lib/prologue.sh"
 program=$(readlink -f "$1")
 use_demo_copy "$2"
 # What the program said is in err.log here: fail shows it.

@@ -3,7 +3,7 @@
 # stderr that names the problem and --help, nothing on stdout, no window and no file written; --help,
 # --version and -C do what they say.
 # Usage (under with-xvfb.sh): options.sh path/to/vestibule DEMO_CACHE
-source "$(dirname "$(readlink -f "$0")")/prologue.sh"
+source "$(dirname "$(readlink -f "$0")")/lib/prologue.sh"
 program=$(readlink -f "$1")
 cache=$(readlink -f "$2")
 export VESTIBULE_REGISTRY="$work/state/registry.sqlite"

@@ -8,7 +8,7 @@
 program=$(readlink -f "$1")
 make_demo=$2
 cache=$3
-source "$(dirname "$(readlink -f "$0")")/prologue.sh"
+source "$(dirname "$(readlink -f "$0")")/lib/prologue.sh"
 use_demo_copy "$cache" "$make_demo"
 
 # Entries whose neighbours differ in button and in Info; each starts a script that records its name.
@@ -28,7 +28,7 @@ EOF
 chmod +x WH_Data/bin/mark.sh
 
 # The area's origin on the 800 x 600 screen, `button_is` and `screen_is_intro`.
-source "$(dirname "$(readlink -f "$0")")/menu_probes.sh"
+source "$(dirname "$(readlink -f "$0")")/lib/menu_probes.sh"
 # The pane (40,372)-(539,452) of a screenshot, as a picture of its own.
 pane_of() { convert "$shots/$1.png" -crop "499x80+$((ox + 40))+$((oy + 372))" +repage "$work/pane-$1.png"; }
 same_pane() { [ "$(compare -metric AE "$work/pane-$1.png" "$work/pane-$2.png" null: 2>&1 || true)" = 0 ]; }

@@ -13,7 +13,7 @@ make_demo=$2
 cache=$3
 f=$4
 variant=$5
-source "$(dirname "$(readlink -f "$0")")/prologue.sh"
+source "$(dirname "$(readlink -f "$0")")/lib/prologue.sh"
 use_demo_copy "$cache" "$make_demo"
 title=$(basename "$program")
 

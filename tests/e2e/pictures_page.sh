@@ -7,7 +7,7 @@ program=$(readlink -f "$1")
 make_demo=$2
 cache=$3
 variant=$4
-source "$(dirname "$(readlink -f "$0")")/prologue.sh"
+source "$(dirname "$(readlink -f "$0")")/lib/prologue.sh"
 use_demo_copy "$cache" "$make_demo"
 command -v chromium >/dev/null || fail "chromium is not installed (scripts/install-browser.sh installs it)"
 [ "$variant" = menu24 ] && convert WH_Data/main_01.bmp -type TrueColor "BMP3:WH_Data/main_01.bmp"

@@ -8,7 +8,7 @@
 program=$(readlink -f "$1")
 make_demo=$2
 cache=$3
-source "$(dirname "$(readlink -f "$0")")/prologue.sh"
+source "$(dirname "$(readlink -f "$0")")/lib/prologue.sh"
 use_demo_copy "$cache" "$make_demo"
 desktop=$(xwininfo -root | awk '/-geometry/ {print $2}')
 [ "$desktop" = "1024x768+0+0" ] || fail "the desktop is $desktop, not the two monitors' 1024x768"
@@ -27,7 +27,7 @@ geometry=$(geometry_of "$main")
 echo "  the window: $geometry"
 # The area: black round it on the primary screen, the video's picture inside; nothing beyond.
 video_shows() { [ "$(mean_brightness "$1" 80 60 640 480)" -gt 30 ]; }
-settle video video_shows || true # the lines below say what is wrong
+settle video video_shows video || true # the lines below say what is wrong
 for p in "79 300" "720 300" "400 59" "400 540"; do
   [ "$(rgb video $p)" = "0 0 0" ] || fail "($p) is not black: the area is not centred on the primary screen"
 done

@@ -14,13 +14,13 @@ shift 4
 options=("$@")
 windowed=0
 for o in "${options[@]}"; do [ "$o" = --window ] && windowed=1; done
-source "$(dirname "$(readlink -f "$0")")/prologue.sh"
+source "$(dirname "$(readlink -f "$0")")/lib/prologue.sh"
 use_demo_copy "$cache" "$make_demo"
 read -r W H < <(xdpyinfo 2>/dev/null | awk '/dimensions:/ { split($2, s, "x"); print s[1], s[2] }')
 aw=$((640 * f)); ah=$((480 * f))
 
 screen_size="$W $H"
-source "$(dirname "$(readlink -f "$0")")/enlarged_area.sh"
+source "$(dirname "$(readlink -f "$0")")/lib/enlarged_area.sh"
 
 start=$(date +%s)
 "$program" "${options[@]}" >"$work/out.log" 2>&1 &
@@ -48,19 +48,19 @@ echo "screen ${W}x${H}, factor $f, the area at ($ox, $oy)"
 
 # 1. The video, enlarged, once its picture is on the screen.
 video_shows() { [ "$(mean_brightness "$1" $ox $oy $aw $ah)" -gt 30 ]; }
-settle video video_shows || fail "the video's picture did not come"
+settle video video_shows video || fail "the video's picture did not come"
 shot=video; expect_squares video; expect_black_border
 echo "screen 1 (video): whole ${f} x ${f} squares"
 
 # 2. The intro picture: pixel (x, y) of intro.bmp at the origin plus factor times (x, y).
-settle intro intro_shows || fail "the intro picture did not come"
+settle intro intro_shows intro || fail "the intro picture did not come"
 shot=intro; expect_squares intro; expect_black_border; expect_is_bitmap intro intro.bmp
 echo "screen 2 (intro): intro.bmp pixel for pixel in squares"
 
 # 3. The click on the intro picture (near its corner) opens the menu.
 xdotool mousemove $(at 20 20) click 1 mousemove 0 0
 menu_up() { [ "$(red_row menu)" -ge $((100 * f * f)) ] && button_frame_is menu Install 254 305 0; }
-settle menu menu_up || fail "the menu did not come with the selected caption and Install"
+settle menu menu_up menu || fail "the menu did not come with the selected caption and Install"
 shot=menu; expect_squares menu; expect_black_border
 echo "screen 3 (menu): the caption selected, Install shown"
 
@@ -83,7 +83,7 @@ settle press button_frame_is press Quit 548 363 2 || fail "the press on Quit doe
 echo "  a press on Quit: its pressed frame"
 xdotool mouseup 1
 rc=0
-timeout 10 tail --pid="$menu" -f /dev/null || fail "the menu did not close on Quit"
+wait_for 10 process_ended "$menu" || fail "the menu did not close on Quit"
 wait "$menu" || rc=$?
 menu=""
 [ "$rc" -eq 0 ] || fail "the menu ended with $rc"

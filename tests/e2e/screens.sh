@@ -8,9 +8,9 @@
 program=$(readlink -f "$1")
 make_demo=$2
 cache=$3
-source "$(dirname "$(readlink -f "$0")")/prologue.sh"
+source "$(dirname "$(readlink -f "$0")")/lib/prologue.sh"
 use_demo_copy "$cache" "$make_demo"
-source "$(dirname "$(readlink -f "$0")")/menu_probes.sh"
+source "$(dirname "$(readlink -f "$0")")/lib/menu_probes.sh"
 
 start=$(date +%s)
 "$program" >"$work/out.log" 2>&1 &
@@ -21,7 +21,7 @@ xdotool mousemove 2 2
 
 # 1. The video plays in the middle of the black screen. (Each `settle` waits for what the screen
 # should show; when it never comes, the expectations after it on the last screenshot say what is wrong.)
-settle 1-video picture_in_border || true
+settle 1-video picture_in_border 1-video || true
 echo "screen 1: the video"
 expect_border 1-video
 expect_picture 1-video
@@ -35,7 +35,7 @@ expect_picture 2-intro
 
 # 3. A click opens the menu: the title, the first entry (a caption) in red, its info, Install.
 xdotool mousemove 400 300 click 1 mousemove 2 2
-settle 3-menu menu_shows || true
+settle 3-menu menu_shows 3-menu || true
 echo "screen 3: the menu"
 expect_border 3-menu
 expect_picture 3-menu
@@ -47,7 +47,7 @@ expect_button 3-menu Install
 # (One key, one long glide: the info pane follows a paint that comes more than 250 ms after the
 # choice, and a glide cut short by a second key on a slow machine may end before that.)
 xdotool key g
-settle 4-guestbook entry_shows Run || true
+settle 4-guestbook entry_shows Run 4-guestbook || true
 echo "screen 3: Guestbook selected"
 expect_at_least "red pixels of the selected name" "$(red_pixels 4-guestbook)" 100
 expect_at_least "dark pixels of the info text" "$(dark_info_pixels 4-guestbook)" 300
@@ -60,14 +60,14 @@ kill -0 "$menu" || fail "the menu closed after a start at once"
 # 5. The letter S: Star Pack Setup, started after the menu has closed, with the Install button.
 xdotool mousemove 2 2
 xdotool key s
-settle 5-starpack entry_shows Install || true
+settle 5-starpack entry_shows Install 5-starpack || true
 echo "screen 3: Star Pack Setup selected"
 expect_at_least "dark pixels of the info text" "$(dark_info_pixels 5-starpack)" 300
 expect_button 5-starpack Install
 [ ! -e StarPack ] || fail "Star Pack installed before it was chosen"
 xdotool key Return
 rc=0
-timeout 10 tail --pid="$menu" -f /dev/null || fail "the menu did not close"
+wait_for 10 process_ended "$menu" || fail "the menu did not close"
 wait "$menu" || rc=$?
 menu=""
 [ "$rc" -eq 0 ] || fail "the menu ended with $rc"

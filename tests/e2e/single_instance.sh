@@ -2,7 +2,7 @@
 # A running copy, or any top-level window titled "Moonweir", keeps the menu from starting; a copy
 # started alone shows a borderless, screen-sized window titled "Moonweir" that a second copy finds.
 # Usage (under with-xvfb.sh): single_instance.sh path/to/vestibule DEMO (a folder holding WH_Data)
-source "$(dirname "$(readlink -f "$0")")/prologue.sh"
+source "$(dirname "$(readlink -f "$0")")/lib/prologue.sh"
 program=$(readlink -f "$1")
 use_demo_copy "$2"
 

@@ -10,10 +10,10 @@ helper=$(readlink -f "$2")
 make_demo=$3
 cache=$4
 e2e=$(dirname "$(readlink -f "$0")")
-source "$e2e/prologue.sh"
+source "$e2e/lib/prologue.sh"
 use_demo_copy "$cache" "$make_demo"
-source "$e2e/menu_probes.sh"
-source "$e2e/input_helper.sh"
+source "$e2e/lib/menu_probes.sh"
+source "$e2e/lib/input_helper.sh"
 
 # The middle of a button whose strip's frames are side by side, at its corner in the area.
 middle_of() { # strip x y: "X Y" on the screen
@@ -33,13 +33,13 @@ send size 800 600
 # 1. The intro picture (after the video): a tap where Install will be opens the menu, Install unlit.
 wait_for 20 screen_is_intro || fail "the intro picture did not come"
 send tap $(middle_of Install 254 305)
-settle_on 3-menu menu_shows
+settle_on 3-menu menu_shows 3-menu
 menu_shows 3-menu || fail "the tap did not open the menu (or left Install lit)"
 echo "screen 3: the menu, opened by a tap"
 
 # 2. A slow swipe up by 100 pixels over the list: two rows on, Guestbook with Run.
 send swipe $((ox + 300)) $((oy + 240)) $((oy + 140)) 10 40
-settle_on 4-guestbook entry_shows Run
+settle_on 4-guestbook entry_shows Run 4-guestbook
 entry_shows Run 4-guestbook || fail "the swipe did not select Guestbook"
 echo "screen 3: Guestbook selected by a swipe"
 
@@ -47,7 +47,7 @@ echo "screen 3: Guestbook selected by a swipe"
 send tap $(middle_of Run 254 305)
 wait_for 10 test -s moonweir-guestbook.log || fail "the tap on Run did not start Guestbook"
 echo "  Guestbook wrote: $(tail -n1 moonweir-guestbook.log)"
-settle_on 5-after-run entry_shows Run
+settle_on 5-after-run entry_shows Run 5-after-run
 entry_shows Run 5-after-run || fail "Run was left lit after the tap"
 kill -0 "$menu" || fail "the menu closed after a start at once"
 

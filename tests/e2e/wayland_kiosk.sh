@@ -10,7 +10,7 @@ program=$(readlink -f "$1")
 make_demo=$2
 cache=$3
 here=$(dirname "$(readlink -f "$0")")
-source "$here/prologue.sh"
+source "$here/lib/prologue.sh"
 use_demo_copy "$cache" "$make_demo"
 runtime=$(mktemp -d /tmp/vestibule-cage-XXXXXX)
 chmod 700 "$runtime"
@@ -22,7 +22,7 @@ cage=$!
 # (cage 0.1.4 aborts on an assertion when it is ended: its status says nothing about the test.)
 trap 'kill "$cage" 2>/dev/null || true; [ -n "$menu" ] && kill "$menu" 2>/dev/null || true
   wait "$cage" 2>/dev/null || true; rm -rf "$runtime" "$work"' EXIT
-source "$here/wayland_common.sh"
+source "$here/lib/wayland_common.sh"
 export XDG_RUNTIME_DIR="$runtime"
 unset DISPLAY SDL_VIDEODRIVER
 wait_for 10 bash -c "ls '$runtime' | grep -q '^wayland-[0-9]$'" || { cat "$runtime/cage.log"; fail "cage did not start"; }

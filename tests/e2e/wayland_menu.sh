@@ -13,9 +13,9 @@ make_demo=$2
 cache=$3
 input=$(readlink -f "$4")
 here=$(dirname "$(readlink -f "$0")")
-source "$here/prologue.sh"
+source "$here/lib/prologue.sh"
 use_demo_copy "$cache" "$make_demo"
-source "$here/wayland_common.sh"
+source "$here/lib/wayland_common.sh"
 f=2
 screen_size="1920 1080"
 ox=$(((1920 - 1280) / 2)) oy=$(((1080 - 960) / 2))

@@ -4,25 +4,18 @@
 # Instead of a size, Xvfb's own screen options may be given in one word, e.g. several monitors:
 # "+xinerama -screen 0 800x600x24 -screen 1 1024x768x24".
 set -euo pipefail
+source "$(dirname "$(readlink -f "$0")")/lib/xvfb.sh"
 size=$1; shift
 runtime=$(mktemp -d /tmp/vestibule-e2e-XXXXXX)
 chmod 700 "$runtime"
-exec 3<> "$runtime/displayfd"
+xvfb=""
+cleanup() { [ -z "$xvfb" ] || { kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; }; rm -rf "$runtime"; }
+trap cleanup EXIT
 case "$size" in
   [-+]*) read -r -a screens <<<"$size" ;;
   *) screens=(-screen 0 "${size}x24") ;;
 esac
-Xvfb -displayfd 3 "${screens[@]}" -nolisten tcp -noreset >"$runtime/xvfb.log" 2>&1 &
-xvfb=$!
-cleanup() { kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; rm -rf "$runtime"; }
-trap cleanup EXIT
-display=""
-for _ in $(seq 1 100); do
-  display=$(head -n1 "$runtime/displayfd" 2>/dev/null || true)
-  [ -n "$display" ] && break
-  sleep 0.05
-done
-[ -n "$display" ] || { echo "Xvfb did not start"; cat "$runtime/xvfb.log"; exit 1; }
-export DISPLAY=":$display" XDG_RUNTIME_DIR="$runtime"
+start_xvfb "$runtime" -- "${screens[@]}"
+export XDG_RUNTIME_DIR="$runtime"
 unset SDL_VIDEODRIVER
 "$@"

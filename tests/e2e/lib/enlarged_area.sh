@@ -1,10 +1,7 @@
 # Sourced by the screenshot tests of the enlarged picture (X11 and Wayland): the 640 x 480 area of a
 # screenshot shown f times as large at (ox, oy), judged pixel by pixel. Needs $shots, $work, $f, $ox,
-# $oy and $screen_size ("W H"), `rgb` and `fail`; $shot_ext names the screenshots' format (png unless
-# set), $shot the screenshot `expect_black_border` looks at, and windowed=1 skips the border (a
+# $oy and $screen_size ("W H"), `rgb`, `fail` and $shot_ext (prologue.sh), $shot the screenshot `expect_black_border` looks at, and windowed=1 skips the border (a
 # window has the desktop round it, not black).
-shot_ext=${shot_ext:-png}
-
 # The area of a screenshot brought back to 640 x 480 by taking one pixel of each square.
 area_of() {
   convert "$shots/$1.$shot_ext" -crop "$((640 * f))x$((480 * f))+$ox+$oy" +repage "$work/$1-crop.png"
@@ -35,7 +32,7 @@ expect_is_bitmap() { # shot bmp
 }
 # The button at area (x, y) shows frame n of its strip, every pixel a square; with a width, only
 # that many of its left columns are compared (a pointer drawn into the screenshot may rest on its
-# right end). (What follows that is no number, such as the name X11's `settle` adds, is ignored.)
+# right end).
 button_frame_is() { # shot strip x y n [width]
   local fw h w; fw=$(( $(identify -format '%w' "WH_Data/$2.bmp") / 3 )); h=$(identify -format '%h' "WH_Data/$2.bmp")
   w=$fw

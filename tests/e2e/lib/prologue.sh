@@ -1,10 +1,11 @@
 # Sourced first by every end-to-end script: strict mode, a work folder removed at the end (with the
-# menu's process and anything else the script left running), `fail`, and the waits and screenshots
-# the scripts share. Every wait here waits for a condition and gives up at a deadline: a script
-# never sleeps for a time and then looks.
+# menu's process and anything else the script left running), `fail`, and the one set of waits and
+# screenshots the scripts share, on X11 and on Wayland. Every wait here waits for a condition and
+# gives up at a deadline: a script never sleeps for a time and then looks.
 #   work          a fresh folder; the program's output goes to $work/out.log by convention
-#   shots         where `shot` writes its screenshots ($work/shots)
+#   shots         where `shot` writes its screenshots ($work/shots), as $shot_ext files
 #   menu          the pid of the menu while it runs ("" once it has been waited for)
+#   on_fail       a function, when a script defines one: more to show when it fails
 set -euo pipefail
 work=$(mktemp -d)
 shots="$work/shots"
@@ -27,6 +28,7 @@ fail() {
     echo "--- the program said:"
     grep -v "^ALSA lib" "$work/out.log" | tail -n 20
   fi
+  if declare -F on_fail >/dev/null; then on_fail || true; fi
   if [ -n "${VESTIBULE_SCREENSHOTS:-}" ]; then
     mkdir -p "$VESTIBULE_SCREENSHOTS" && cp "$shots"/*.png "$VESTIBULE_SCREENSHOTS/" 2>/dev/null || true
   fi
@@ -64,24 +66,33 @@ wait_for_window() { # what [title]
   window=$(visible_window "$title")
 }
 
-# A screenshot of the whole display as $shots/NAME.png.
-shot() { import -window root "$shots/$1.png"; }
+# A screenshot of the whole display as $shots/NAME.$shot_ext: by the X server's own means (png), or
+# on Wayland (wayland_common.sh sets screen_grabber=grim) by the compositor's (ppm, the quickest).
+screen_grabber=${screen_grabber:-import}
+shot_ext=${shot_ext:-png}
+shot() { # name
+  case "$screen_grabber" in
+  grim) grim -t ppm "$shots/$1.$shot_ext" ;;
+  *) import -window root "$shots/$1.$shot_ext" ;;
+  esac
+}
 # "r g b" of the pixel (x, y) of a screenshot.
 rgb() { # name x y
-  convert "$shots/$1.png" -format "%[fx:int(255*p{$2,$3}.r+.5)] %[fx:int(255*p{$2,$3}.g+.5)] %[fx:int(255*p{$2,$3}.b+.5)]" info:
+  convert "$shots/$1.$shot_ext" -format "%[fx:int(255*p{$2,$3}.r+.5)] %[fx:int(255*p{$2,$3}.g+.5)] %[fx:int(255*p{$2,$3}.b+.5)]" info:
 }
 # The mean brightness (0 to 1000) of a rectangle of a screenshot.
 mean_brightness() { # name x y w h
-  convert "$shots/$1.png" -crop "$4x$5+$2+$3" +repage -format '%[fx:int(1000*mean)]' info:
+  convert "$shots/$1.$shot_ext" -crop "$4x$5+$2+$3" +repage -format '%[fx:int(1000*mean)]' info:
 }
-# Takes screenshots named NAME until `condition... NAME` passes, for up to 10 s: a loaded machine may
-# take longer than usual to show a picture. Status 1 when it never passed; the expectations that
-# follow on the last screenshot say what is wrong.
+# Takes screenshots named NAME until `condition...` passes (it names the screenshot it looks at,
+# usually NAME), for up to 10 s: a loaded machine may take longer than usual to show a picture.
+# Status 1 when it never passed; the expectations that follow on the last screenshot say what is
+# wrong.
 settle() { # name condition...
   local name=$1
   shift
   local limit=$(($(date +%s%N) + 10 * 1000000000))
-  until shot "$name" && "$@" "$name"; do
+  until shot "$name" && "$@"; do
     [ "$(date +%s%N)" -lt "$limit" ] || return 1
     sleep 0.1
   done

@@ -31,7 +31,7 @@ pointer() { xdotool getmouselocation --shell | awk -F= '/^[XY]=/ { printf "%s ",
 # pointer where it was ($before); the screenshots are kept in $VESTIBULE_SCREENSHOTS when set.
 expect_menu_closed() { # failure-text success-text
   local rc=0
-  timeout 10 tail --pid="$menu" -f /dev/null || fail "$1"
+  wait_for 10 process_ended "$menu" || fail "$1"
   wait "$menu" || rc=$?
   menu=""
   [ "$rc" -eq 0 ] || fail "the menu ended with $rc"
