@@ -64,10 +64,13 @@ TEST_F(FontConfiguration, FacesBesideTheConfigurationAreFoundThroughARelativeFol
     CopyFace("LiberationSans-Regular.ttf", folder / "faces");
     CopyFace("LiberationSans-Bold.ttf", folder / "faces");
     // Nothing of the machine's: the face can only come from the folder.
+    // Faces relative to the configuration; the cache in the scratch folder, named in full (fontconfig
+    // takes no relative prefix for a cache folder and would write it into the current directory).
     WriteText(folder / "fonts.conf", R"(<?xml version="1.0"?>
 <fontconfig>
   <dir prefix="relative">faces</dir>
-  <cachedir prefix="relative">cache</cachedir>
+  <cachedir>)" + folder / "cache" +
+                                         R"(</cachedir>
   <alias binding="same"><family>Vestibule Folder Face</family><prefer><family>Liberation Sans</family></prefer></alias>
 </fontconfig>
 )");
