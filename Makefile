@@ -48,7 +48,8 @@ format-check:
 	@scripts/check-format.sh
 
 # Hardening runs, each in a build folder of its own so `make test` stays as it is.
-# `make fuzz`: every libFuzzer target for FUZZ_SECONDS (clang; scripts/install-fuzz-deps.sh).
+# `make fuzz`: every libFuzzer target for FUZZ_SECONDS (clang; scripts/install-fuzz-deps.sh). Each
+# crash it finds becomes a named row of its reader's table test, the bytes written by test code.
 # `make sanitize`: the whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
 # `make soak`: the menu driven by random input for SOAK_SECONDS under the sanitizer build.
 FUZZ_DIR ?= build-fuzz
