@@ -12,6 +12,7 @@
 #include "toolkit/platform/sdl_game_controllers.h"
 #include "toolkit/platform/sdl_keys.h"
 #include "toolkit/platform/sdl_touch.h"
+#include "toolkit/platform/wayland_shm_surface.h"
 #include "toolkit/platform/wayland_window.h"
 #include "toolkit/platform/x11_errors.h"
 #include "toolkit/platform/x11_key_repeat.h"
@@ -19,10 +20,6 @@
 namespace toolkit::platform {
 
 namespace {
-
-// Without SDL_VIDEODRIVER, SDL falls back to its offscreen driver where no desktop answers, and the
-// program would run unseen: only the desktop's drivers are tried. SDL_VIDEODRIVER still decides.
-constexpr const char* kDesktopDrivers = "x11,wayland";
 
 // Why no desktop's driver could start, in words a user acts on.
 std::string NoDesktopReason()
@@ -44,8 +41,11 @@ public:
             return true;
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");      // the window system handles the end signals
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, kDesktopDrivers); // SDL_VIDEODRIVER, when set, wins
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); // the window system handles the end signals
+        // Without SDL_VIDEODRIVER, SDL falls back to its offscreen driver where no desktop answers,
+        // and the program would run unseen: only the desktop's drivers are tried. SDL_VIDEODRIVER,
+        // when set, still decides.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, DesktopDrivers());
         PrepareTouch();
         SurviveX11ErrorsFromTheStart();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -67,7 +67,8 @@ public:
     CSize ScreenSize() override { return ScreenBounds().Size(); }
 
     // SDL's display 0 is the primary monitor (SDL lists it first); with several monitors it need
-    // not start at the desktop's (0, 0).
+    // not start at the desktop's (0, 0). In device pixels: on a scaled Wayland output SDL counts
+    // the output's logical points.
     CRect ScreenBounds() override
     {
         if (!Start())
@@ -75,7 +76,8 @@ public:
         SDL_Rect r;
         if (SDL_GetDisplayBounds(0, &r) != 0)
             return CRect();
-        return CRect(r.x, r.y, r.x + r.w, r.y + r.h);
+        const int scale = PrimaryScreenScale();
+        return CRect(r.x * scale, r.y * scale, (r.x + r.w) * scale, (r.y + r.h) * scale);
     }
 
     bool CanBeSeen() const override
@@ -84,11 +86,14 @@ public:
         return driver != nullptr && std::string(driver) != "offscreen" && std::string(driver) != "dummy";
     }
 
-    // An X desktop sets the X server's repeat from its keyboard settings; asked once per run.
+    // An X desktop sets the X server's repeat from its keyboard settings, asked once per run; a
+    // Wayland compositor tells its own to the keyboard watch (and again when it changes).
     KeyRepeatPace KeyRepeat() override
     {
+        const char* driver = m_Started ? SDL_GetCurrentVideoDriver() : nullptr;
+        if (driver != nullptr && std::string(driver) == "wayland")
+            return WaylandKeyRepeat().value_or(KeyRepeatPace{});
         if (!m_KeyRepeat) {
-            const char* driver = m_Started ? SDL_GetCurrentVideoDriver() : nullptr;
             const bool x11 = driver != nullptr && std::string(driver) == "x11";
             m_KeyRepeat = (x11 ? X11KeyRepeat() : std::nullopt).value_or(KeyRepeatPace{});
         }
@@ -99,17 +104,19 @@ public:
     {
         if (!Start())
             return 0;
-        Uint32 flags = SDL_WINDOW_HIDDEN;
+        Uint32 flags = SDL_WINDOW_HIDDEN | WaylandDeviceFlags();
         if (!framed)
             flags |= SDL_WINDOW_BORDERLESS;
         flags |= WaylandWindowFlags(rect, ScreenBounds(), framed);
-        SDL_Window* window = SDL_CreateWindow(title.c_str(), rect.left, rect.top, std::max(rect.Width(), 1),
-                                              std::max(rect.Height(), 1), flags);
+        const CRect r = InSdlCoordinates(rect);
+        SDL_Window* window =
+            SDL_CreateWindow(title.c_str(), r.left, r.top, std::max(r.Width(), 1), std::max(r.Height(), 1), flags);
         if (!window) {
             m_Failure = SDL_GetError(); // the window system reports it
             return 0;
         }
-        WatchWaylandNumLock(window);
+        WatchWaylandKeyboard(window);
+        StartShmPresentation(window);
         return SDL_GetWindowID(window);
     }
 
@@ -117,6 +124,7 @@ public:
     {
         if (SDL_Window* w = Find(window)) {
             SDL_FreeSurface(static_cast<SDL_Surface*>(SDL_SetWindowData(w, kShadowKey, nullptr)));
+            StopShmPresentation(w);
             SDL_DestroyWindow(w);
         }
     }
@@ -125,6 +133,7 @@ public:
     {
         if (SDL_Window* w = Find(window)) {
             SDL_ShowWindow(w);
+            ShmWindowShown(w);
             KeepShownWindowSize(w);
             // A window exists for the compositor only once shown: only then can it be an owner's.
             if (SDL_Window* owner =
@@ -137,8 +146,10 @@ public:
 
     void HideTopLevel(NativeWindow window) override
     {
-        if (SDL_Window* w = Find(window))
+        if (SDL_Window* w = Find(window)) {
             SDL_HideWindow(w);
+            ShmWindowHidden(w);
+        }
     }
 
     void SetTitle(NativeWindow window, const std::string& title) override
@@ -150,8 +161,9 @@ public:
     void MoveTopLevel(NativeWindow window, const CRect& rect) override
     {
         if (SDL_Window* w = Find(window)) {
-            SDL_SetWindowPosition(w, rect.left, rect.top);
-            SDL_SetWindowSize(w, std::max(rect.Width(), 1), std::max(rect.Height(), 1));
+            const CRect r = InSdlCoordinates(rect);
+            SDL_SetWindowPosition(w, r.left, r.top);
+            SDL_SetWindowSize(w, std::max(r.Width(), 1), std::max(r.Height(), 1));
         }
     }
 
@@ -173,6 +185,8 @@ public:
     bool LockPixels(NativeWindow window, PixelTarget* target) override
     {
         SDL_Window* w = Find(window);
+        if (w && HasShmPresentation(w))
+            return LockShmPixels(w, target);
         SDL_Surface* screen = w ? SDL_GetWindowSurface(w) : nullptr;
         if (!screen)
             return false;
@@ -194,6 +208,10 @@ public:
     void ShowPixels(NativeWindow window, const CRect& changed) override
     {
         SDL_Window* w = Find(window);
+        if (w && HasShmPresentation(w)) {
+            ShowShmPixels(w, changed);
+            return;
+        }
         SDL_Surface* screen = w ? SDL_GetWindowSurface(w) : nullptr;
         if (!screen)
             return;
@@ -246,7 +264,8 @@ public:
     void Shutdown() override
     {
         StopGameControllers();
-        StopWaylandNumLockWatch();
+        StopWaylandKeyboardWatch();
+        StopAllShmPresentations();
         SDL_Quit();
         m_Started = false;
     }
@@ -256,6 +275,17 @@ private:
     static constexpr const char* kOwnerKey = "vestibule.owner"; // the owner's NativeWindow
 
     static SDL_Window* Find(NativeWindow window) { return window ? SDL_GetWindowFromID(window) : nullptr; }
+
+    // A rectangle of device pixels in SDL's window coordinates (a scaled output's points).
+    static CRect InSdlCoordinates(const CRect& rect)
+    {
+        const int scale = PrimaryScreenScale();
+        if (scale == 1)
+            return rect;
+        const auto down = [scale](int v) { return v >= 0 ? v / scale : -((-v + scale - 1) / scale); };
+        return CRect(down(rect.left), down(rect.top), down(rect.left) + (rect.Width() + scale - 1) / scale,
+                     down(rect.top) + (rect.Height() + scale - 1) / scale);
+    }
 
     // A 32-bit surface the size of the window's screen surface, kept with the window.
     static SDL_Surface* Shadow(SDL_Window* w, const SDL_Surface* screen)
@@ -327,8 +357,10 @@ private:
         case SDL_MOUSEBUTTONUP: {
             const bool motion = e.type == SDL_MOUSEMOTION;
             out.window = motion ? e.motion.windowID : e.button.windowID;
-            out.x = motion ? e.motion.x : e.button.x;
-            out.y = motion ? e.motion.y : e.button.y;
+            // SDL counts a scaled output's points; the display counts device pixels.
+            const int scale = WindowPixelScale(SDL_GetWindowFromID(out.window));
+            out.x = (motion ? e.motion.x : e.button.x) * scale;
+            out.y = (motion ? e.motion.y : e.button.y) * scale;
             if (motion) {
                 out.kind = EventKind::MouseMove;
             } else {

@@ -23,7 +23,7 @@ bool TranslateTouchEvent(const SDL_Event& e, Event* out)
     if (!window)
         return true;
     int width = 0, height = 0;
-    SDL_GetWindowSize(window, &width, &height);
+    SDL_GetWindowSizeInPixels(window, &width, &height); // device pixels, as the display counts
     if (width <= 0 || height <= 0)
         return true;
     // SDL gives the place as a fraction of the window's size.

@@ -1,4 +1,4 @@
-// The SDL display's Wayland differences: the window surface's path, full screen, transients.
+// The SDL display's Wayland differences: the driver order, device pixels, full screen, transients.
 #include "toolkit/platform/wayland_window.h"
 
 #include <cstring>
@@ -11,13 +11,54 @@ bool OnWayland()
     return driver != nullptr && std::strcmp(driver, "wayland") == 0;
 }
 
+const char* DesktopDrivers()
+{
+    // X11 first while SDL 2.26 still loads EGL (Mesa's driver) for every window on Wayland, even
+    // one whose pixels go in our own buffers: there the X11 path is the leaner one.
+    return "x11,wayland";
+}
+
 void ChooseWindowSurfacePath()
 {
-    // SDL reads this when the first window surface is made, so it is set after SDL chose its
-    // driver. Without a renderer SDL's Wayland driver gives no window surface at all: nothing
-    // could be shown.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, OnWayland() ? "1" : "0");
+    // Read when a window surface is made; a software renderer (OpenGL through Mesa) would cost
+    // about 100 MB more for the same pixels. On Wayland SDL's window surface is never asked for.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
+
+int PrimaryScreenScale()
+{
+    if (!OnWayland())
+        return 1;
+    // SDL tells the output's logical size as the display's bounds and lists its device pixels as
+    // its largest mode.
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(0, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0)
+        return 1;
+    int widest = 0;
+    int height = 0;
+    for (int i = 0, n = SDL_GetNumDisplayModes(0); i < n; ++i) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDisplayMode(0, i, &mode) == 0 && mode.w > widest) {
+            widest = mode.w;
+            height = mode.h;
+        }
+    }
+    // A fractional scale has no exact square of device pixels: the compositor scales then.
+    const bool whole = widest % bounds.w == 0 && height % bounds.h == 0 && widest / bounds.w == height / bounds.h;
+    return whole && widest > bounds.w ? widest / bounds.w : 1;
+}
+
+int WindowPixelScale(SDL_Window* window)
+{
+    if (!window || !OnWayland())
+        return 1;
+    int width = 0, height = 0, pixels = 0, rows = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    SDL_GetWindowSizeInPixels(window, &pixels, &rows);
+    return width > 0 && pixels >= width ? pixels / width : 1;
+}
+
+Uint32 WaylandDeviceFlags() { return OnWayland() ? SDL_WINDOW_ALLOW_HIGHDPI : 0; }
 
 Uint32 WaylandWindowFlags(const CRect& rect, const CRect& screen, bool framed)
 {
