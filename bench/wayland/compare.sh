@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # The menu on native Wayland (a headless sway) against the menu on X11 (Xvfb), side by side in one
 # run, both at 1920 x 1080 (2 x), a second start of the day (no video):
-# - exec to the intro picture on screen (median of RUNS starts each, alternating): on X11 by
-#   lean_pixelwait (the screen's pixel, sub-millisecond), on Wayland by grim polling one pixel
-#   (about 70 ms a look, so its figure is that much coarser);
+# - exec to the intro picture (median of RUNS starts each): on X11 by lean_pixelwait (the screen's
+#   pixel, sub-millisecond); on Wayland the moment the program committed the first buffer whose
+#   middle pixel is the picture's (TOOLKIT_WAYLAND_COMMIT_LOG: one line a commit);
 # - CPU at rest on the menu (music playing through SDL's dummy driver) over REST seconds;
+# - CPU while the list glides: Down and Up pressed in turn, three of each, every 150 ms, over REST
+#   seconds;
 # - peak RSS on the menu (VmHWM).
 # Usage: compare.sh PROGRAM PIXELWAIT VIRTUAL_INPUT MAKE_DEMO DEMO_CACHE  (RUNS=5 REST=10 by default)
 set -euo pipefail
 program=$(readlink -f "$1") pixelwait=$(readlink -f "$2") input=$(readlink -f "$3") make_demo=$4 cache=$5
 here=$(dirname "$(readlink -f "$0")")
-for tool in Xvfb xdotool sway swaymsg grim convert; do
+for tool in Xvfb xdotool sway swaymsg wtype convert; do
   command -v "$tool" >/dev/null 2>&1 || { echo "bench_wayland: skipped, '$tool' is missing (scripts/install-deps.sh installs it)"; exit 0; }
 done
 e2e=$here/../../tests/e2e
@@ -33,12 +35,11 @@ measure() { # x11|wayland
       "$pixelwait" 960 540 "$colour" 10000 --kill -- "$program" >"$work/p.out" 2>/dev/null || true
       sed -n 's/^ms=//p' "$work/p.out" >>"$work/$side.ms"
     else
+      rm -f "$work/commits"
       t0=$(date +%s%N)
-      "$program" & pid=$!
-      until [ "$(grim -g "960,540 1x1" -t ppm - 2>/dev/null | tail -c 3 | od -An -tx1 | tr -d ' \n')" = "$colour" ]; do
-        [ $(( ($(date +%s%N) - t0) / 1000000 )) -lt 10000 ] || break
-      done
-      echo $(( ($(date +%s%N) - t0) / 1000000 )) >>"$work/$side.ms"
+      TOOLKIT_WAYLAND_COMMIT_LOG="$work/commits" "$program" & pid=$!
+      for _ in $(seq 1 200); do grep -q " $colour\$" "$work/commits" 2>/dev/null && break; sleep 0.05; done
+      awk -v t0="$t0" -v c="$colour" '$2 == c { printf "%.1f\n", ($1 - t0) / 1e6; exit }' "$work/commits" >>"$work/$side.ms"
       kill "$pid"; wait "$pid" 2>/dev/null || true
     fi
   done
@@ -54,6 +55,17 @@ measure() { # x11|wayland
   sleep "$rest"
   b=$(awk '{ print $1 }' "/proc/$pid/schedstat"); tb=$(date +%s%N)
   awk -v d=$((b - a)) -v t=$((tb - ta)) 'BEGIN { printf "%.2f\n", 100 * d / t }' >"$work/$side.cpu"
+  # Gliding: the selection moved down and up again and again.
+  a=$(awk '{ print $1 }' "/proc/$pid/schedstat"); ta=$(date +%s%N)
+  local end=$(( $(date +%s) + rest )) key
+  while [ "$(date +%s)" -lt "$end" ]; do
+    for key in Down Down Down Up Up Up; do
+      if [ "$side" = x11 ]; then xdotool key "$key"; else wtype -k "$key"; fi
+      sleep 0.15
+    done
+  done
+  b=$(awk '{ print $1 }' "/proc/$pid/schedstat"); tb=$(date +%s%N)
+  awk -v d=$((b - a)) -v t=$((tb - ta)) 'BEGIN { printf "%.2f\n", 100 * d / t }' >"$work/$side.glide"
   awk '/^VmHWM/ { print $2 }' "/proc/$pid/status" >"$work/$side.hwm"
   kill "$pid"; wait "$pid" 2>/dev/null || true
 }
@@ -67,4 +79,5 @@ echo "the menu on Wayland (headless sway) and on X11 (Xvfb), 1920 x 1080, 2 x, $
 printf '  %-40s %12s %12s\n' figure X11 Wayland
 printf '  %-40s %9s ms %9s ms\n' "exec to the intro picture (median)" "$(median <"$work/x11.ms")" "$(median <"$work/wayland.ms")"
 printf '  %-40s %10s %% %10s %%\n' "CPU at rest on the menu" "$(cat "$work/x11.cpu")" "$(cat "$work/wayland.cpu")"
+printf '  %-40s %10s %% %10s %%\n' "CPU while the list glides" "$(cat "$work/x11.glide")" "$(cat "$work/wayland.glide")"
 printf '  %-40s %9s MB %9s MB\n' "peak RSS on the menu" "$(($(cat "$work/x11.hwm") / 1024))" "$(($(cat "$work/wayland.hwm") / 1024))"

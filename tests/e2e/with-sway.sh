@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Runs a command on a fresh headless Wayland compositor of its own (sway, software rendering, no
-# XWayland, no DISPLAY): with-sway.sh [--numlock] WIDTHxHEIGHT command [args...]
+# XWayland, no DISPLAY): with-sway.sh [--scale N] WIDTHxHEIGHT command [args...]
+# WIDTHxHEIGHT counts the output's device pixels; with --scale N its logical size is that divided by N.
 # The command gets WAYLAND_DISPLAY, SWAYSOCK and a private XDG_RUNTIME_DIR (running copies of other
 # tests don't count); the seat has a keyboard and a pointer that stay (tests/e2e/wayland/virtual_input,
 # its path in $VESTIBULE_VIRTUAL_INPUT), so that wtype types and `swaymsg seat - cursor` moves and clicks.
 # Sway refuses to run as root: as root
 # it runs as the unprivileged user nobody, which owns the runtime folder; the command stays root.
 set -euo pipefail
+scale=1
+if [ "$1" = --scale ]; then scale=$2; shift 2; fi
 size=$1; shift
 : "${VESTIBULE_VIRTUAL_INPUT:?the path of tests/e2e/wayland/virtual_input}"
 for tool in sway swaymsg grim wtype; do
@@ -15,7 +18,7 @@ done
 runtime=$(mktemp -d /tmp/vestibule-wl-XXXXXX)
 chmod 700 "$runtime"
 {
-  echo "output HEADLESS-1 mode $size position 0 0"
+  echo "output HEADLESS-1 mode $size position 0 0 scale $scale"
   echo "default_border none"
   echo "xwayland disable"
   # A window that asks for the focus (SDL raises each window it shows) gets it on the visible
