@@ -11,9 +11,9 @@ program=$(readlink -f "$1")
 make_demo=$2
 cache=$3
 here=$(dirname "$(readlink -f "$0")")
-source "$here/prologue.sh"
+source "$here/lib/prologue.sh"
 use_demo_copy "$cache" "$make_demo"
-source "$here/wayland_common.sh"
+source "$here/lib/wayland_common.sh"
 f=4
 screen_size="3840 2160"
 ox=$(((3840 - 2560) / 2)) oy=$(((2160 - 1920) / 2))
@@ -25,8 +25,8 @@ wait_for 10 has_window Moonweir || fail "no window titled Moonweir"
 pointer_to $((3840 / 2 - 1)) $((2160 / 8))
 
 # The day's video plays first; its end brings the intro picture.
-settle_long() { local name=$1; shift; for _ in $(seq 1 "$(scaled 150)"); do shot "$name"; "$@" && return 0; sleep 0.2; done; return 1; }
-settle_long intro intro_shows intro || fail "the intro picture did not come"
+intro_up() { shot intro && intro_shows intro; }
+wait_for "$(scaled 30)" intro_up || fail "the intro picture did not come"
 [ "$(identify -format '%w %h' "$shots/intro.ppm")" = "$screen_size" ] || fail "the screenshot is not of the output's device pixels"
 shot=intro; expect_squares intro; expect_black_border; expect_is_bitmap intro intro.bmp
 echo "the intro: intro.bmp pixel for pixel in exact 4 x 4 squares of device pixels"
