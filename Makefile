@@ -78,21 +78,22 @@ sanitize: sanitize-build
 soak: sanitize-build
 	@$(SANITIZER_ENV) scripts/soak.sh $(SANITIZE_DIR) $(SOAK_SECONDS)
 
-# The portable folder (scripts/bundle.sh): the program with the libraries, FFmpeg and fonts it
-# carries, packed as $(BUILD_DIR)/vestibule-<version>-linux-x86_64.tar.gz. Its own build folder
-# holds the FFmpeg and SDL built from Debian's sources (kept between runs) and the program linked
-# against them. `make bundle-check` runs the folder on this machine and in minimal Debian 13 and
-# Debian 12 roots made by mmdebstrap (needs root; downloads the roots once into BUNDLE_DIR/roots);
+# The portable folder (scripts/bundle/): the program with the libraries, FFmpeg and fonts it
+# carries, packed as $(BUILD_DIR)/vestibule-<version>-linux-x86_64.tar.gz. It is built inside a
+# minimal Debian 11 root (its C library is the folder's floor); its own build folder holds that
+# root, the FFmpeg and SDL built from Debian's sources (kept between runs) and the program linked
+# against them. `make bundle-check` runs the folder on this machine and in minimal Debian 13, 12
+# and 11 roots. Both need root and make their roots once with mmdebstrap in BUNDLE_DIR/roots;
 # `make bundle-bench` measures the folder's program as `make bench` measures the machine's build.
 BUNDLE_DIR ?= build-bundle
 
 .PHONY: bundle bundle-check bundle-bench
 
 bundle:
-	@JOBS=$(JOBS) scripts/bundle.sh $(BUNDLE_DIR) $(BUILD_DIR)
+	@JOBS=$(JOBS) scripts/bundle/bundle.sh $(BUNDLE_DIR) $(BUILD_DIR)
 
 bundle-check: bundle demo
-	@JOBS=$(JOBS) scripts/bundle-check.sh $(BUNDLE_DIR) $(BUILD_DIR) demo
+	@JOBS=$(JOBS) scripts/bundle/check.sh $(BUNDLE_DIR) $(BUILD_DIR) demo
 
 # bench_lean's figures (start, CPU, peak memory with a 640 x 480 video) for the folder's program.
 bundle-bench: build bundle demo

@@ -1,5 +1,5 @@
-# The portable folder's build (`make bundle`, scripts/bundle.sh): the same sources, linked to travel.
-# - FFmpeg is the bundle's own static, minimal build (scripts/bundle-ffmpeg.sh), linked into the
+# The portable folder's build (`make bundle`, scripts/bundle/): the same sources, linked to travel.
+# - FFmpeg is the bundle's own static, minimal build (scripts/bundle/ffmpeg.sh), linked into the
 #   video module, with zlib for the TSCC decoder; it stands in for the machine's FFmpeg under the
 #   name the rest of the build links (PkgConfig::FFMPEG).
 # - The program and the module carry the C++ runtime inside them (static libstdc++ and libgcc), so
@@ -8,9 +8,9 @@
 # - The program finds its libraries in lib/ beside itself through an $ORIGIN-relative DT_RPATH:
 #   unlike DT_RUNPATH it is searched before LD_LIBRARY_PATH, and for the libraries' own
 #   dependencies too.
-set(VESTIBULE_BUNDLE_FFMPEG "" CACHE PATH "The install folder of scripts/bundle-ffmpeg.sh")
+set(VESTIBULE_BUNDLE_FFMPEG "" CACHE PATH "The install folder of scripts/bundle/ffmpeg.sh")
 if(NOT EXISTS "${VESTIBULE_BUNDLE_FFMPEG}/lib/libavcodec.a")
-  message(FATAL_ERROR "VESTIBULE_BUNDLE_FFMPEG (${VESTIBULE_BUNDLE_FFMPEG}) holds no FFmpeg built by scripts/bundle-ffmpeg.sh")
+  message(FATAL_ERROR "VESTIBULE_BUNDLE_FFMPEG (${VESTIBULE_BUNDLE_FFMPEG}) holds no FFmpeg built by scripts/bundle/ffmpeg.sh")
 endif()
 find_library(VESTIBULE_STATIC_ZLIB NAMES libz.a REQUIRED)
 add_library(PkgConfig::FFMPEG INTERFACE IMPORTED)

@@ -1,14 +1,18 @@
-# Sourced by bundle-ffmpeg.sh and bundle-sdl.sh: one library of the portable folder built from its
-# Debian 12 source package with the library's own configure, into $work/install, and skipped when
-# the installed copy was made the same way (same version, same options). Needs $bundle, $work, $jobs
-# and $options; `fetch_source` sets $source_dir, $version and $install, and $cc is the compiler
-# (through ccache when there is one).
+# Sourced by ffmpeg.sh and sdl.sh: one library of the portable folder built from a Debian source
+# package (fetched into $work/source by source.sh, see bundle.sh) with the library's own configure,
+# into $work/install, and skipped when the installed copy was made the same way (same version, same
+# options, same compiler). Needs $bundle, $work, $jobs and $options; `use_source` sets $source_dir,
+# $version and $install, and $cc is the compiler (through ccache when there is one).
 cc=gcc
 command -v ccache >/dev/null && cc="ccache gcc"
 tag=$(basename "$0" .sh)
 
-fetch_source() { # debian-source-package
-  source_dir=$("$(dirname "$0")"/bundle-source.sh "$bundle/apt" "$work/source" "$1")
+use_source() { # debian-source-package
+  source_dir=$(ls -d "$work/source/$1"-*/ 2>/dev/null | head -n 1 | sed 's:/$::')
+  [ -n "$source_dir" ] || {
+    echo "$tag: no $1 source in $work/source (bundle.sh fetches it)" >&2
+    exit 1
+  }
   version=$(cd "$source_dir" && dpkg-parsechangelog -S Version)
   install=$work/install
 }
@@ -18,7 +22,7 @@ fetch_source() { # debian-source-package
 build_from_source() { # name "licence files" configure-command...
   local name=$1 licences=$2
   shift 2
-  local stamp="$version ${options[*]}"
+  local stamp="$version $(gcc -dumpfullversion) ${options[*]}"
   if [ -f "$install/.stamp" ] && [ "$(cat "$install/.stamp")" = "$stamp" ]; then
     echo "$tag: $name $version is built already ($install)"
     exit 0

@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
-# The portable folder in a minimal Debian root (scripts/bundle-root.sh): checks that the root has
+# The portable folder in a minimal Debian root (root.sh try): checks that the root has
 # none of the libraries the folder carries, unpacks the folder there and, inside the root, plays
 # the demo as tests/e2e/screens.sh judges it by pixels (the intro video, the intro picture, the
 # menu with its title and list drawn, programs started from the list), on an Xvfb of the root's
 # own driven by the root's xdotool; then `vestibule --check` in the root reports 0 errors.
 # screens.sh and ImageMagick, which take and judge the screenshots, run outside the root and reach
 # its display through the X server's abstract socket.
-# Usage: bundle-check-root.sh ROOT TARBALL DEMO   (as root; it runs in a mount namespace of its own)
+# Usage: check-root.sh ROOT TARBALL DEMO   (as root; it runs in a mount namespace of its own)
 set -euo pipefail
 if [ -z "${VESTIBULE_IN_NAMESPACE:-}" ]; then
   exec env VESTIBULE_IN_NAMESPACE=1 unshare --mount --propagation private "$0" "$@"
 fi
-repo=$(cd "$(dirname "$0")/.." && pwd)
+repo=$(cd "$(dirname "$0")/../.." && pwd)
 target=$(readlink -f "$1")
 tarball=$(readlink -f "$2")
 demo=$(readlink -f "$3")
@@ -109,7 +109,7 @@ fi
 # --- The content checker in the root ---------------------------------------------------------------
 # Every file is read through the folder's own readers and module. The demo's list also names a
 # program of the machine's (/usr/bin/xmessage) that a minimal root lacks (its package would bring
-# fontconfig and fonts); that one finding is the root's, and bundle-check.sh runs --check with 0
+# fontconfig and fonts); that one finding is the root's, and check.sh runs --check with 0
 # errors on this machine. Any other error fails.
 rc=0
 chroot "$target" /usr/bin/env -i PATH=/usr/bin:/bin HOME=/tmp "$program" --check "$opt/product" >"$work/check.txt" 2>&1 || rc=$?

@@ -5,7 +5,7 @@
 # module from the folder with FFmpeg inside it (no libavcodec of the machine's while the video
 # plays) and its fonts from the folder; the same after the folder was moved and the program is
 # reached through a symlink. Prints the peak memory of each run until the intro video has ended.
-# Usage: bundle-check-here.sh FOLDER DEMO   (FOLDER: the unpacked folder, which it moves)
+# Usage: check-here.sh FOLDER DEMO   (FOLDER: the unpacked folder, which it moves)
 set -euo pipefail
 folder=$(readlink -f "$1")
 demo=$(readlink -f "$2")

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Builds the FFmpeg of the portable folder's video module: Debian 12's FFmpeg source package, fetched
-# by apt through an apt configuration of the build's own (the machine's sources stay as they are),
-# configured with FFmpeg's own configure for nothing but what the video module uses: the decoders
-# of the AVI codec table (src/toolkit/video/avi_codecs.cpp), the two sound parsers it asks for,
-# libswscale and libswresample. Static, position-independent libraries without network, formats,
+# Builds the FFmpeg of the portable folder's video module (run in the build root, see build.sh):
+# Debian 12's FFmpeg source package (fetched by source.sh, see bundle.sh), configured with
+# FFmpeg's own configure for nothing but what the video module uses: the decoders of the AVI codec
+# table (src/toolkit/video/avi_codecs.cpp), the two sound parsers it asks for, libswscale and
+# libswresample. Static, position-independent libraries without network, formats,
 # devices, filters, hardware or external libraries (zlib, which the TSCC decoder inflates with, is
 # linked statically as well), so the module needs nothing beyond the C library.
 # The result is cached: a second run with the same configuration does nothing.
-# Usage: scripts/bundle-ffmpeg.sh BUNDLE_DIR   (installs into BUNDLE_DIR/ffmpeg/install)
+# Usage: ffmpeg.sh BUNDLE_DIR   (installs into BUNDLE_DIR/ffmpeg/install)
 set -euo pipefail
 bundle=$(mkdir -p "$1" && cd "$1" && pwd)
 work=$bundle/ffmpeg
@@ -34,6 +34,6 @@ options=(
   --enable-parser=mpegaudio,ac3
 )
 
-source "$(dirname "$0")/bundle-build-source.sh"
-fetch_source ffmpeg
+source "$(dirname "$0")/build-source.sh"
+use_source ffmpeg
 build_from_source FFmpeg COPYING.LGPLv2.1 "$source_dir/configure" --prefix="$install" --cc="$cc" "${options[@]}"

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Builds the portable folder inside the Debian 11 build root (bundle.sh runs it there through
+# in-root.sh), so that every file of it asks for nothing newer than that system's C library:
+# FFmpeg and SDL2 from their Debian sources (ffmpeg.sh, sdl.sh), the program and its video module
+# linked against them, the libraries found by carry.cmake, the fonts and the licence texts of
+# everything carried, into BUNDLE_DIR/stage/vestibule.
+# Usage: build.sh REPO BUNDLE_DIR   (inside the root: build.sh /src /bundle)
+set -euo pipefail
+repo=$1
+bundle=$2
+here=$repo/scripts/bundle
+jobs=${JOBS:-2}
+
+JOBS=$jobs "$here/ffmpeg.sh" "$bundle"
+JOBS=$jobs "$here/sdl.sh" "$bundle"
+
+# --- The program and its module, linked against the bundle's SDL and FFmpeg ------------------------
+PKG_CONFIG_PATH="$bundle/sdl/install/lib/pkgconfig" cmake -S "$repo" -B "$bundle/build" -G Ninja \
+  -DCMAKE_BUILD_TYPE=Release -DVESTIBULE_BUNDLE=ON -DVESTIBULE_BUNDLE_FFMPEG="$bundle/ffmpeg/install" \
+  -DVESTIBULE_BUILD_BENCH=OFF >/dev/null
+cmake --build "$bundle/build" -j "$jobs" --target vestibule vestibule_video
+
+folder=$bundle/stage/vestibule
+rm -rf "$bundle/stage"
+mkdir -p "$folder/lib/vestibule" "$folder/fonts" "$folder/licenses"
+strip_into() { strip --strip-unneeded -o "$2" "$1"; }
+strip_into "$bundle/build/vestibule" "$folder/vestibule"
+strip_into "$bundle/build/lib/vestibule/video.so" "$folder/lib/vestibule/video.so"
+
+# --- Libraries: what the program and the module need that a desktop may lack ----------------------
+# Each is put in lib/ under its soname, the name the program and the other libraries ask for.
+cmake -DPROGRAM="$bundle/build/vestibule" -DMODULE="$bundle/build/lib/vestibule/video.so" \
+  -DLIBRARY_DIRS="$bundle/sdl/install/lib" -DOUT="$bundle/carried.txt" -P "$here/carry.cmake"
+licences=$folder/licenses/README
+cat >"$licences" <<TEXT
+Licence texts of what this folder carries besides Vestibule itself, as Debian ships them
+(each library's file beside this one is named after its Debian package):
+
+lib/libSDL2-2.0.so.0: SDL2 $(cat "$bundle/sdl/install/version") (zlib licence), built from Debian's source.
+  SDL2.LICENSE.txt, SDL2.copyright
+lib/vestibule/video.so: FFmpeg $(cat "$bundle/ffmpeg/install/version") (LGPL 2.1 or later), built from
+  Debian's source, and zlib, both linked into the module. Vestibule's sources rebuild the module
+  against another FFmpeg (scripts/bundle/ffmpeg.sh, cmake/bundle.cmake).
+  FFmpeg.COPYING.LGPLv2.1, FFmpeg.copyright, zlib1g.copyright
+vestibule, lib/vestibule/video.so: the GCC C++ runtime, linked in (GPL 3 with the GCC Runtime
+  Library Exception).  libstdc++6.copyright, libgcc-s1.copyright
+TEXT
+licence() { cp "$2" "$folder/licenses/$1"; }
+licence SDL2.copyright "$bundle/sdl/install/copyright"
+licence SDL2.LICENSE.txt "$bundle/sdl/install/LICENSE.txt"
+licence FFmpeg.copyright "$bundle/ffmpeg/install/copyright"
+licence FFmpeg.COPYING.LGPLv2.1 "$bundle/ffmpeg/install/COPYING.LGPLv2.1"
+package_of() { dpkg -S "$1" | head -n 1 | cut -d: -f1; }
+for package in zlib1g libstdc++6 libgcc-s1; do
+  licence "$package.copyright" "/usr/share/doc/$package/copyright"
+done
+while read -r file; do
+  soname=$(basename "$file")
+  strip_into "$(readlink -f "$file")" "$folder/lib/$soname"
+  case $file in "$bundle"/*) continue ;; esac
+  package=$(package_of "$(readlink -f "$file")")
+  licence "$package.copyright" "/usr/share/doc/$package/copyright"
+  echo "lib/$soname: Debian's $package $(dpkg-query -W -f='${Version}' "$package").  $package.copyright" >>"$licences"
+done <"$bundle/carried.txt"
+
+# --- Fonts, found through the folder's own fontconfig configuration ------------------------------
+# Liberation Sans for the faces the menu asks for; DejaVu Sans for Latin, Greek, Cyrillic, Hebrew,
+# Arabic and Vietnamese; Loma for Thai; WenQuanYi Micro Hei for Chinese, Japanese and Korean.
+fonts=(
+  /usr/share/fonts/truetype/liberation2/LiberationSans-{Regular,Bold,Italic,BoldItalic}.ttf
+  /usr/share/fonts/truetype/dejavu/DejaVuSans{,-Bold}.ttf
+  /usr/share/fonts/truetype/tlwg/Loma{,-Bold}.ttf
+  /usr/share/fonts/truetype/wqy/wqy-microhei.ttc
+)
+for font in "${fonts[@]}"; do
+  cp "$font" "$folder/fonts/"
+  package=$(package_of "$font")
+  [ -e "$folder/licenses/$package.copyright" ] && continue
+  licence "$package.copyright" "/usr/share/doc/$package/copyright"
+  echo "fonts/: Debian's $package $(dpkg-query -W -f='${Version}' "$package").  $package.copyright" >>"$licences"
+done
+cp "$here/fonts.conf" "$folder/fonts/fonts.conf"
+
+# --- Examples for the product, and the README ----------------------------------------------------
+install -m 755 "$repo/tools/shipping/autorun.sh" "$folder/autorun.sh"
+install -m 644 "$repo/tools/shipping/moonweir.desktop" "$folder/moonweir.desktop"
+install -m 644 "$repo/README.md" "$folder/README.md"
+install -m 644 "$repo/docs/vestibule.1" "$folder/vestibule.1"
