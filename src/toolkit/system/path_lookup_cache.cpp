@@ -13,6 +13,7 @@
 
 #include <unordered_map>
 #include <unordered_set>
+#include <version>
 
 #include "toolkit/base/ascii_case.h"
 #include "toolkit/system/path_queries.h"
@@ -93,7 +94,7 @@ public:
     // The folder surely holds no entry of this name ("." and ".." are always held).
     bool Lacks(std::string_view name) const
     {
-        return m_Complete && name != "." && name != ".." && !name.empty() && m_Names.find(name) == m_Names.end();
+        return m_Complete && name != "." && name != ".." && !name.empty() && !Holds(name);
     }
 
     std::optional<std::string> Match(std::string_view name) const
@@ -129,6 +130,17 @@ private:
                            (versioned->version == best->second.version && candidate < best->second.name)))
                 best->second = Versioned{versioned->version, std::string(candidate)};
         }
+    }
+
+    bool Holds(std::string_view name) const
+    {
+#if defined(__cpp_lib_generic_unordered_lookup)
+        return m_Names.find(name) != m_Names.end();
+#else
+        // The C++ library of gcc 10 (Debian 11's, which builds the portable folder) looks up
+        // unordered containers by their own key type only.
+        return m_Names.find(std::string(name)) != m_Names.end();
+#endif
     }
 
     struct NameHash {

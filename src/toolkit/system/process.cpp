@@ -1,6 +1,7 @@
 // WinExec: the program a command line names, started in a session of its own and never waited for.
 #include "toolkit/system/process.h"
 
+#include <dirent.h>
 #include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
@@ -9,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,28 @@ void StartReaper(pid_t pid)
     pthread_attr_destroy(&attr);
 }
 
+// Only standard input, output and error pass on to the program: no lock, socket or file of ours.
+void CloseAllButStandard(posix_spawn_file_actions_t& actions)
+{
+#if __GLIBC_PREREQ(2, 34)
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+#else
+    // An older C library (Debian 11's, which builds the portable folder) cannot close a range: each
+    // descriptor open now is closed by name. One closed meanwhile by another thread is no error
+    // (posix_spawn reports only descriptors out of range).
+    DIR* open = opendir("/proc/self/fd");
+    if (open == nullptr)
+        return;
+    while (const dirent* entry = readdir(open)) {
+        char* end = nullptr;
+        const long fd = std::strtol(entry->d_name, &end, 10);
+        if (end != entry->d_name && *end == '\0' && fd >= 3 && fd != dirfd(open))
+            posix_spawn_file_actions_addclose(&actions, static_cast<int>(fd));
+    }
+    closedir(open);
+#endif
+}
+
 // Starts the program in a session of its own. posix_spawn reports a failed exec synchronously.
 UINT Spawn(const std::string& executable, const std::vector<std::string>& arguments)
 {
@@ -90,8 +114,7 @@ UINT Spawn(const std::string& executable, const std::vector<std::string>& argume
     posix_spawnattr_setsigmask(&attr, &none);
     posix_spawnattr_setsigdefault(&attr, &defaults);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    // Only standard input, output and error pass on: no lock, socket or file of ours.
-    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    CloseAllButStandard(actions);
 
     pid_t pid = 0;
     const int error = posix_spawn(&pid, executable.c_str(), &actions, &attr, argv.data(), environ);
