@@ -15,9 +15,11 @@ JOBS=$jobs "$here/ffmpeg.sh" "$bundle"
 JOBS=$jobs "$here/sdl.sh" "$bundle"
 
 # --- The program and its module, linked against the bundle's SDL and FFmpeg ------------------------
+# (GoogleTest's own package configuration gives the gmock target that CMake 3.18's module lacks;
+# check.sh builds the media tests here.)
 PKG_CONFIG_PATH="$bundle/sdl/install/lib/pkgconfig" cmake -S "$repo" -B "$bundle/build" -G Ninja \
-  -DCMAKE_BUILD_TYPE=Release -DVESTIBULE_BUNDLE=ON -DVESTIBULE_BUNDLE_FFMPEG="$bundle/ffmpeg/install" \
-  -DVESTIBULE_BUILD_BENCH=OFF >/dev/null
+  -DVESTIBULE_BUNDLE=ON -DVESTIBULE_BUNDLE_FFMPEG="$bundle/ffmpeg/install" \
+  -DVESTIBULE_BUILD_BENCH=OFF -DCMAKE_FIND_PACKAGE_PREFER_CONFIG=ON >/dev/null
 cmake --build "$bundle/build" -j "$jobs" --target vestibule vestibule_video
 
 folder=$bundle/stage/vestibule
@@ -50,7 +52,15 @@ licence SDL2.copyright "$bundle/sdl/install/copyright"
 licence SDL2.LICENSE.txt "$bundle/sdl/install/LICENSE.txt"
 licence FFmpeg.copyright "$bundle/ffmpeg/install/copyright"
 licence FFmpeg.COPYING.LGPLv2.1 "$bundle/ffmpeg/install/COPYING.LGPLv2.1"
-package_of() { dpkg -S "$1" | head -n 1 | cut -d: -f1; }
+# The Debian package that installed a file, under its own name or, on a merged /usr, the other one.
+package_of() {
+  local path
+  for path in "$1" "${1#/usr}" "/usr$1"; do
+    dpkg -S "$path" 2>/dev/null | head -n 1 | cut -d: -f1 | grep . && return 0
+  done
+  echo "build.sh: no Debian package installed $1" >&2
+  return 1
+}
 for package in zlib1g libstdc++6 libgcc-s1; do
   licence "$package.copyright" "/usr/share/doc/$package/copyright"
 done

@@ -19,7 +19,7 @@ case $kind in
   build)
     variant=buildd
     packages=(
-      build-essential ninja-build pkg-config ccache nasm dpkg-dev binutils file
+      build-essential cmake ninja-build pkg-config ccache nasm dpkg-dev binutils file
       zlib1g-dev libfreetype6-dev libfontconfig1-dev libsqlite3-dev libpng-dev libbrotli-dev
       libexpat1-dev libharfbuzz-dev libfribidi-dev libthai-dev libgtest-dev libgmock-dev
       libx11-dev libxext-dev libxcursor-dev libxi-dev libxrandr-dev libxss-dev libxfixes-dev
