@@ -73,7 +73,7 @@ for letter in "${letters[@]}"; do
     failures+=("no face in the folder draws U+$code (code page ${letter#*:})")
   fi
 done
-printf '  %s\n' "${found[@]}" | paste -d' ' - - | sed 's/^  /  /'
+printf '  %s\n' "${found[@]}" | paste -d' ' - -
 
 echo "== This machine"
 rc=0
