@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config ccache
   libsdl2-dev libfreetype-dev libfontconfig-dev fonts-liberation2
+  libharfbuzz-dev libfribidi-dev libthai-dev fonts-dejavu-core fonts-tlwg-garuda-ttf fonts-droid-fallback
   libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libsqlite3-dev libx11-dev libwayland-dev libxkbcommon-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -116,8 +116,8 @@ public:
     COLORREF GetPixel(int x, int y) const;
     COLORREF SetPixel(int x, int y, COLORREF color);
 
-    // Text (text.cpp): draws in the selected font and text colour, clipped to the rectangle
-    // unless DT_NOCLIP; returns the height of the text drawn.
+    // Text (text.cpp): draws UTF-8 text in the selected font and text colour, clipped to the
+    // rectangle unless DT_NOCLIP; returns the height of the text drawn.
     int DrawText(LPCSTR text, int count, LPRECT rect, UINT format);
     int DrawText(const CString& text, LPRECT rect, UINT format);
     CSize GetTextExtent(LPCSTR text, int count) const;

@@ -8,10 +8,12 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <tuple>
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
+#include <hb-ft.h>
 #include FT_FREETYPE_H
 #include FT_BITMAP_H
 #include FT_OUTLINE_H
@@ -105,9 +107,38 @@ public:
         if (found != m_Instances.end())
             return found->second;
         std::shared_ptr<FontInstance> instance = Open(*resolved, height, weight);
-        if (instance)
+        if (instance) {
+            instance->m_Family = Lowered(family);
+            instance->m_Italic = italic;
             m_Instances.emplace(key, instance);
+        }
         return instance;
+    }
+
+    // A face like `primary` (its family asked first, its weight and slant) that has the character,
+    // at primary's character size; null when no installed face has it.
+    FontInstance* Fallback(const FontInstance& primary, char32_t character)
+    {
+        std::lock_guard<std::mutex> guard(m_Mutex);
+        if (!m_Ready)
+            return nullptr;
+        const std::optional<ResolvedFace> resolved =
+            ResolveCovering(primary.m_Family, primary.m_Metrics.weight, primary.m_Italic, character);
+        if (!resolved || (resolved->file == primary.m_File))
+            return nullptr;
+        // The em of the fallback is the primary's, so its letters are of the same size.
+        const int height = -std::max(primary.m_Metrics.emHeight, 1);
+        const int weight = primary.m_Metrics.weight;
+        const auto key = std::make_tuple(resolved->file, resolved->index, resolved->embolden, height, weight);
+        auto found = m_Instances.find(key);
+        if (found != m_Instances.end())
+            return found->second.get();
+        std::shared_ptr<FontInstance> instance = Open(*resolved, height, weight);
+        if (!instance)
+            return nullptr;
+        instance->m_Family = primary.m_Family;
+        instance->m_Italic = primary.m_Italic;
+        return m_Instances.emplace(key, instance).first->second.get();
     }
 
 private:
@@ -145,6 +176,50 @@ private:
         if (face.file.empty())
             return nullptr;
         return &m_Resolved.emplace(key, face).first->second;
+    }
+
+    // fontconfig's best face for the family that covers the character: coverage ranks above the
+    // family in its matching, so another family is chosen where the asked one lacks it.
+    std::optional<ResolvedFace> ResolveCovering(const std::string& family, int weight, bool italic, char32_t character)
+    {
+        FcPattern* pattern = FcPatternCreate();
+        FcCharSet* wanted = FcCharSetCreate();
+        if (!pattern || !wanted) {
+            if (pattern)
+                FcPatternDestroy(pattern);
+            if (wanted)
+                FcCharSetDestroy(wanted);
+            return std::nullopt;
+        }
+        FcCharSetAddChar(wanted, character);
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+        FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
+        FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+        FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+        FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+        FcCharSetDestroy(wanted);
+        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+        FcPatternDestroy(pattern);
+        if (!match)
+            return std::nullopt;
+        std::optional<ResolvedFace> face;
+        FcCharSet* covered = nullptr;
+        FcChar8* file = nullptr;
+        if (FcPatternGetCharSet(match, FC_CHARSET, 0, &covered) == FcResultMatch && covered &&
+            FcCharSetHasChar(covered, character) && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+            file) {
+            face.emplace();
+            face->file = reinterpret_cast<const char*>(file);
+            FcPatternGetInteger(match, FC_INDEX, 0, &face->index);
+            FcBool embolden = FcFalse;
+            if (FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden) == FcResultMatch)
+                face->embolden = embolden == FcTrue;
+        }
+        FcPatternDestroy(match);
+        return face;
     }
 
     std::shared_ptr<FontInstance> Open(const ResolvedFace& resolved, int height, int weight)
@@ -228,6 +303,8 @@ void SetLargestCachedGlyph(std::size_t bytes)
 FontInstance::~FontInstance()
 {
     SharedGlyphCache().Forget(this);
+    if (m_Shaper)
+        hb_font_destroy(static_cast<hb_font_t*>(m_Shaper));
     if (m_Face)
         FT_Done_Face(AsFace(m_Face));
 }
@@ -238,14 +315,64 @@ std::mutex& FontInstance::Lock()
     return lock;
 }
 
-bool FontInstance::LoadOutline(unsigned char ansi)
+std::uint32_t FontInstance::GlyphOf(char32_t character)
 {
+    std::uint32_t* known = nullptr;
+    if (character < m_LowGlyphs.size()) {
+        known = &m_LowGlyphs[character];
+        if (*known != kUnknown)
+            return *known;
+    } else if (const auto found = m_Glyphs.find(character); found != m_Glyphs.end()) {
+        return found->second;
+    }
     // Control characters have no glyph and take no room.
-    if (ansi < 0x20 || ansi == 0x7F)
+    const bool control = character < 0x20 || character == 0x7F;
+    const std::uint32_t glyph = control ? kNoGlyph : FT_Get_Char_Index(AsFace(m_Face), character);
+    if (known)
+        *known = glyph;
+    else
+        m_Glyphs.emplace(character, glyph);
+    return glyph;
+}
+
+FontInstance* FontInstance::FallbackFor(char32_t character)
+{
+    if (const auto found = m_FallbackOf.find(character); found != m_FallbackOf.end())
+        return found->second;
+    FontInstance* fallback = nullptr;
+    for (FontInstance* used : m_Fallbacks)
+        if (used->Has(character)) {
+            fallback = used;
+            break;
+        }
+    if (!fallback) {
+        fallback = Engine().Fallback(*this, character);
+        if (fallback && fallback->Has(character))
+            m_Fallbacks.push_back(fallback);
+        else
+            fallback = nullptr;
+    }
+    m_FallbackOf.emplace(character, fallback);
+    return fallback;
+}
+
+void* FontInstance::ShaperFont()
+{
+    if (!m_Shaper) {
+        hb_font_t* font = hb_ft_font_create_referenced(AsFace(m_Face));
+        // The glyphs' advances as they are drawn: hinted, as the rest of the text.
+        hb_ft_font_set_load_flags(font, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP);
+        m_Shaper = font;
+    }
+    return m_Shaper;
+}
+
+bool FontInstance::LoadOutline(std::uint32_t glyph)
+{
+    if (glyph == kNoGlyph)
         return false;
     FT_Face face = AsFace(m_Face);
-    const FT_UInt index = FT_Get_Char_Index(face, UnicodeFromAnsi(ansi));
-    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0)
+    if (FT_Load_Glyph(face, glyph, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0)
         return false;
     if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
         return false;
@@ -254,13 +381,14 @@ bool FontInstance::LoadOutline(unsigned char ansi)
     return true;
 }
 
-const GlyphBox& FontInstance::BoxOf(unsigned char ansi)
+const GlyphBox& FontInstance::BoxOf(std::uint32_t glyph)
 {
-    GlyphBox& box = m_Boxes[ansi];
-    if (m_BoxKnown[ansi])
-        return box;
-    m_BoxKnown[ansi] = true;
-    if (!LoadOutline(ansi))
+    static const GlyphBox none;
+    if (glyph == kNoGlyph)
+        return none;
+    const auto [found, added] = m_Boxes.try_emplace(glyph);
+    GlyphBox& box = found->second;
+    if (!added || !LoadOutline(glyph))
         return box;
     const FT_GlyphSlot slot = AsFace(m_Face)->glyph;
     box.advance = static_cast<int>((slot->advance.x + 32) >> 6);
@@ -280,15 +408,15 @@ const GlyphBox& FontInstance::BoxOf(unsigned char ansi)
     return box;
 }
 
-std::shared_ptr<const GlyphCoverage> FontInstance::RenderWhole(unsigned char ansi)
+std::shared_ptr<const GlyphCoverage> FontInstance::RenderWhole(std::uint32_t glyph)
 {
-    if (!LoadOutline(ansi))
+    const GlyphBox& box = BoxOf(glyph);
+    if (!LoadOutline(glyph))
         return nullptr;
     FT_GlyphSlot loaded = AsFace(m_Face)->glyph;
     if (FT_Render_Glyph(loaded, FT_RENDER_MODE_NORMAL) != 0)
         return nullptr;
     const FT_Bitmap& bitmap = loaded->bitmap;
-    const GlyphBox& box = m_Boxes[ansi];
     if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || static_cast<int>(bitmap.width) != box.width ||
         static_cast<int>(bitmap.rows) != box.rows)
         return nullptr;
@@ -303,12 +431,12 @@ std::shared_ptr<const GlyphCoverage> FontInstance::RenderWhole(unsigned char ans
     return coverage;
 }
 
-bool FontInstance::RenderPart(unsigned char ansi, const CRect& part, std::vector<std::uint8_t>& scratch)
+bool FontInstance::RenderPart(std::uint32_t glyph, const CRect& part, std::vector<std::uint8_t>& scratch)
 {
-    if (!LoadOutline(ansi))
+    const GlyphBox& box = BoxOf(glyph);
+    if (!LoadOutline(glyph))
         return false;
     FT_GlyphSlot loaded = AsFace(m_Face)->glyph;
-    const GlyphBox& box = m_Boxes[ansi];
     // Moves the outline so the part's bottom-left corner is the origin of a bitmap of the part's size;
     // the rasterizer drops what falls outside it. The pixels are the whole glyph's, but for its
     // rounding along the cut edges (a few levels of coverage at most).
@@ -327,39 +455,31 @@ bool FontInstance::RenderPart(unsigned char ansi, const CRect& part, std::vector
     return FT_Outline_Get_Bitmap(loaded->library, &loaded->outline, &bitmap) == 0;
 }
 
-bool FontInstance::CoverageOf(unsigned char ansi, const CRect& part, std::vector<std::uint8_t>& scratch,
+bool FontInstance::CoverageOf(std::uint32_t glyph, const CRect& part, std::vector<std::uint8_t>& scratch,
                               CoverageView& view)
 {
-    const GlyphBox& box = BoxOf(ansi);
+    const GlyphBox& box = BoxOf(glyph);
     if (part.IsRectEmpty() || part.left < 0 || part.top < 0 || part.right > box.width || part.bottom > box.rows)
         return false;
     const std::size_t whole = static_cast<std::size_t>(box.width) * static_cast<std::size_t>(box.rows);
     if (whole > g_LargestCachedGlyph) {
-        if (!RenderPart(ansi, part, scratch))
+        if (!RenderPart(glyph, part, scratch))
             return false;
         view = CoverageView{scratch.data(), static_cast<std::size_t>(part.Width()), nullptr};
         return true;
     }
-    std::shared_ptr<const GlyphCoverage> coverage = SharedGlyphCache().Find(this, ansi);
+    std::shared_ptr<const GlyphCoverage> coverage = SharedGlyphCache().Find(this, glyph);
     if (!coverage) {
-        coverage = RenderWhole(ansi);
+        coverage = RenderWhole(glyph);
         if (!coverage)
             return false;
-        SharedGlyphCache().Add(this, ansi, coverage);
+        SharedGlyphCache().Add(this, glyph, coverage);
     }
     const auto pitch = static_cast<std::size_t>(coverage->width);
     view = CoverageView{coverage->bytes.data() + static_cast<std::size_t>(part.top) * pitch +
                             static_cast<std::size_t>(part.left),
                         pitch, coverage};
     return true;
-}
-
-int FontInstance::Width(const char* text, std::size_t count)
-{
-    int width = 0;
-    for (std::size_t i = 0; i < count; ++i)
-        width += BoxOf(static_cast<unsigned char>(text[i])).advance;
-    return width;
 }
 
 } // namespace toolkit::gdi

@@ -2,7 +2,9 @@
 // size, with their metrics, the places of their glyphs, and their rendered glyphs in the shared glyph
 // cache (glyph_cache.h). Sized faces are shared and kept for the life of the program, so fonts made
 // and deleted on every paint cost a map look-up. Sizes are capped at kLargestPixelHeight, and a
-// glyph is only rendered where it is drawn: a huge one, part by part, never whole.
+// glyph is only rendered where it is drawn: a huge one, part by part, never whole. A character a
+// face lacks is drawn from another installed face that has it, found through fontconfig's
+// coverage (as the platform linked fonts).
 #pragma once
 
 #include <array>
@@ -10,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "toolkit/base/geometry.h"
@@ -57,36 +60,59 @@ public:
     FontInstance(const FontInstance&) = delete;
     FontInstance& operator=(const FontInstance&) = delete;
 
+    // A glyph that takes no room and shows nothing (a control character's).
+    static constexpr std::uint32_t kNoGlyph = 0xFFFFFFFFu;
+
     const FontMetrics& Metrics() const { return m_Metrics; }
-    // The box of the glyph of one ANSI (Windows-1252) byte; found on first use, kept afterwards.
-    const GlyphBox& BoxOf(unsigned char ansi);
+    // The face's own glyph of a character: kNoGlyph for C0 controls and DEL, 0 (the face's missing
+    // glyph) when the face lacks it. Found on first use, kept afterwards.
+    std::uint32_t GlyphOf(char32_t character);
+    bool Has(char32_t character) { const std::uint32_t g = GlyphOf(character); return g != 0; }
+    // Another face of the same character size that has the character (an installed font found
+    // through fontconfig), or null when no face has it. Faces already used for other characters
+    // are tried first.
+    FontInstance* FallbackFor(char32_t character);
+    // The box of a glyph of this face; found on first use, kept afterwards.
+    const GlyphBox& BoxOf(std::uint32_t glyph);
     // The coverage of `part` of that glyph, in the box's own pixels ((0, 0) is its top-left corner;
     // part lies inside the box). Glyphs of up to kLargestCachedGlyph bytes are rendered whole once
     // and kept in the shared glyph cache; larger ones are rendered for the part only, into scratch.
     // False when the glyph can't be rendered.
-    bool CoverageOf(unsigned char ansi, const CRect& part, std::vector<std::uint8_t>& scratch, CoverageView& view);
-    // Sum of the advances of the bytes.
-    int Width(const char* text, std::size_t count);
+    bool CoverageOf(std::uint32_t glyph, const CRect& part, std::vector<std::uint8_t>& scratch, CoverageView& view);
     const std::string& FilePath() const { return m_File; }
+    // The FreeType face (FT_Face), for the shaper.
+    void* Face() const { return m_Face; }
+    // The shaper's font (hb_font_t) made from this face on first use: only text that needs shaping
+    // asks for it.
+    void* ShaperFont();
 
     // The lock the text code holds while it uses instances (the caches are filled lazily).
     static std::mutex& Lock();
 
 private:
     friend class FontEngine;
-    FontInstance() = default;
+    FontInstance() { m_LowGlyphs.fill(kUnknown); }
 
     // Loads the glyph's outline into the face's slot (emboldened where the face asks for it).
-    bool LoadOutline(unsigned char ansi);
-    std::shared_ptr<const GlyphCoverage> RenderWhole(unsigned char ansi);
-    bool RenderPart(unsigned char ansi, const CRect& part, std::vector<std::uint8_t>& scratch);
+    bool LoadOutline(std::uint32_t glyph);
+    std::shared_ptr<const GlyphCoverage> RenderWhole(std::uint32_t glyph);
+    bool RenderPart(std::uint32_t glyph, const CRect& part, std::vector<std::uint8_t>& scratch);
 
-    void* m_Face = nullptr; // FT_Face
+    // Glyph numbers of characters below 256 (the text most drawn) in a table, others in a map.
+    static constexpr std::uint32_t kUnknown = 0xFFFFFFFEu;
+
+    void* m_Face = nullptr;     // FT_Face
+    void* m_Shaper = nullptr;   // hb_font_t, made on first use
     std::string m_File;
+    std::string m_Family;       // as asked for, to find fallbacks like it
+    bool m_Italic = false;
     bool m_Embolden = false;
     FontMetrics m_Metrics;
-    std::array<GlyphBox, 256> m_Boxes;
-    std::array<bool, 256> m_BoxKnown{};
+    std::array<std::uint32_t, 256> m_LowGlyphs;
+    std::unordered_map<char32_t, std::uint32_t> m_Glyphs;
+    std::unordered_map<std::uint32_t, GlyphBox> m_Boxes;
+    std::unordered_map<char32_t, FontInstance*> m_FallbackOf; // null: no face has it
+    std::vector<FontInstance*> m_Fallbacks;                  // the faces found so far, in order
 };
 
 // The largest coverage map (in bytes) that is rendered whole and cached: a glyph of some 500 pixels.
@@ -98,7 +124,8 @@ void SetLargestCachedGlyph(std::size_t bytes);
 std::shared_ptr<FontInstance> FindFontInstance(const LOGFONT& logFont);
 
 // Unicode code point of a Windows-1252 byte (bytes 0x80-0x9F through the code page's table, the
-// five it leaves undefined as themselves; all others are Latin-1).
+// five it leaves undefined as themselves; all others are Latin-1). Bytes of a text that are not
+// UTF-8 are read this way.
 char32_t UnicodeFromAnsi(unsigned char ansi);
 
 } // namespace toolkit::gdi

@@ -11,27 +11,27 @@ std::size_t SizeOf(const GlyphCoverage& coverage) { return coverage.bytes.size()
 
 } // namespace
 
-GlyphCache::Key GlyphCache::KeyOf(const void* font, unsigned char code)
+std::size_t GlyphCache::KeyHash::operator()(const Key& key) const
 {
-    return (static_cast<Key>(reinterpret_cast<std::uintptr_t>(font)) << 8) ^ code;
+    return std::hash<const void*>()(key.font) * 31u + key.glyph;
 }
 
-std::shared_ptr<const GlyphCoverage> GlyphCache::Find(const void* font, unsigned char code)
+std::shared_ptr<const GlyphCoverage> GlyphCache::Find(const void* font, std::uint32_t glyph)
 {
     std::lock_guard<std::mutex> guard(m_Mutex);
-    const auto found = m_Index.find(KeyOf(font, code));
-    if (found == m_Index.end() || found->second->font != font)
+    const auto found = m_Index.find(Key{font, glyph});
+    if (found == m_Index.end())
         return nullptr;
     m_Order.splice(m_Order.begin(), m_Order, found->second);
     return found->second->coverage;
 }
 
-void GlyphCache::Add(const void* font, unsigned char code, std::shared_ptr<const GlyphCoverage> coverage)
+void GlyphCache::Add(const void* font, std::uint32_t glyph, std::shared_ptr<const GlyphCoverage> coverage)
 {
     if (!coverage)
         return;
     std::lock_guard<std::mutex> guard(m_Mutex);
-    const Key key = KeyOf(font, code);
+    const Key key{font, glyph};
     if (const auto found = m_Index.find(key); found != m_Index.end())
         Drop(found->second);
     const std::size_t size = SizeOf(*coverage);
@@ -39,7 +39,7 @@ void GlyphCache::Add(const void* font, unsigned char code, std::shared_ptr<const
         return;
     while (m_Bytes + size > m_Budget && !m_Order.empty())
         Drop(std::prev(m_Order.end()));
-    m_Order.push_front(Item{key, font, std::move(coverage)});
+    m_Order.push_front(Item{key, std::move(coverage)});
     m_Index[key] = m_Order.begin();
     m_Bytes += size;
 }
@@ -49,7 +49,7 @@ void GlyphCache::Forget(const void* font)
     std::lock_guard<std::mutex> guard(m_Mutex);
     for (auto it = m_Order.begin(); it != m_Order.end();) {
         const auto next = std::next(it);
-        if (it->font == font)
+        if (it->key.font == font)
             Drop(it);
         it = next;
     }

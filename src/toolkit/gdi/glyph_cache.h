@@ -1,4 +1,4 @@
-// The cache of rendered glyphs shared by every font: coverage maps kept by font and character, the
+// The cache of rendered glyphs shared by every font: coverage maps kept by font and glyph, the
 // least recently used dropped first once their bytes would pass a fixed budget. Safe to use from
 // any thread.
 #pragma once
@@ -28,11 +28,11 @@ public:
     GlyphCache(const GlyphCache&) = delete;
     GlyphCache& operator=(const GlyphCache&) = delete;
 
-    // The cached coverage of a font's character (null when not cached); marks it as just used.
-    std::shared_ptr<const GlyphCoverage> Find(const void* font, unsigned char code);
+    // The cached coverage of a font's glyph (null when not cached); marks it as just used.
+    std::shared_ptr<const GlyphCoverage> Find(const void* font, std::uint32_t glyph);
     // Keeps a coverage map, dropping the least recently used ones until the budget holds; a map larger
     // than the whole budget is not kept.
-    void Add(const void* font, unsigned char code, std::shared_ptr<const GlyphCoverage> coverage);
+    void Add(const void* font, std::uint32_t glyph, std::shared_ptr<const GlyphCoverage> coverage);
     // Drops every map of a font (a font that is going away).
     void Forget(const void* font);
 
@@ -42,20 +42,25 @@ public:
     std::size_t Count() const;
 
 private:
-    using Key = std::uint64_t; // the font's address and the character code
+    struct Key {
+        const void* font;
+        std::uint32_t glyph;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const;
+    };
     struct Item {
         Key key;
-        const void* font;
         std::shared_ptr<const GlyphCoverage> coverage;
     };
-    static Key KeyOf(const void* font, unsigned char code);
     void Drop(std::list<Item>::iterator item);
 
     mutable std::mutex m_Mutex;
     const std::size_t m_Budget;
     std::size_t m_Bytes = 0;
     std::list<Item> m_Order; // most recently used first
-    std::unordered_map<Key, std::list<Item>::iterator> m_Index;
+    std::unordered_map<Key, std::list<Item>::iterator, KeyHash> m_Index;
 };
 
 // The cache the fonts share: a budget of 4 MB, some thousands of glyphs of text sizes.

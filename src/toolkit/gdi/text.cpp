@@ -1,15 +1,18 @@
-// CDC text: DrawText, GetTextExtent, GetTextMetrics. Glyphs are anti-aliased coverage maps blended
-// in the text colour, on the viewport origin, clipped to the rectangle and to the DC's clip.
+// CDC text: DrawText, GetTextExtent, GetTextMetrics, of UTF-8 text. Glyphs are anti-aliased coverage
+// maps blended in the text colour, on the viewport origin, clipped to the rectangle and to the DC's
+// clip.
 #include <algorithm>
 #include <cstring>
 
 #include "toolkit/gdi/cdc.h"
 #include "toolkit/gdi/font_engine.h"
+#include "toolkit/gdi/shaped_line.h"
 #include "toolkit/gdi/text_layout.h"
 
 using toolkit::gdi::CoverageView;
 using toolkit::gdi::FontInstance;
 using toolkit::gdi::GlyphBox;
+using toolkit::gdi::PlacedGlyph;
 using toolkit::gdi::Pixel;
 using toolkit::gdi::Region;
 using toolkit::gdi::Surface;
@@ -44,7 +47,7 @@ inline Pixel Blend(Pixel under, Pixel color, unsigned coverage)
 
 // Draws one glyph with its pen at (x, baseline), target coordinates, inside `clip`. Only the part of
 // the glyph inside the clip is asked for: a glyph wholly outside it is not rendered at all.
-void BlitGlyph(Surface& surface, FontInstance& font, unsigned char code, int x, int baseline, Pixel color,
+void BlitGlyph(Surface& surface, FontInstance& font, std::uint32_t code, int x, int baseline, Pixel color,
                const CRect& clip, std::vector<std::uint8_t>& scratch)
 {
     const GlyphBox& glyph = font.BoxOf(code);
@@ -150,17 +153,15 @@ int CDC::DrawText(LPCSTR text, int count, LPRECT rect, UINT format)
         }
         const int baseline = y + origin.y + ascent;
         for (const CRect& c : clip.Rects()) {
-            int pen = x + origin.x;
-            for (std::size_t k = 0; k < line.text.size(); ++k) {
-                const auto code = static_cast<unsigned char>(line.text[k]);
-                const int advance = font->BoxOf(code).advance;
-                BlitGlyph(*m_Target, *font, code, pen, baseline, color, c, scratch);
-                if (static_cast<int>(k) == line.underline) {
-                    CRect bar(pen, baseline + 1, pen + advance, baseline + 2);
+            const int left = x + origin.x;
+            for (const PlacedGlyph& glyph : line.shaped.glyphs) {
+                const int pen = left + glyph.x;
+                BlitGlyph(*m_Target, *glyph.font, glyph.glyph, pen, baseline - glyph.rise, color, c, scratch);
+                if (line.underline >= 0 && glyph.cluster == static_cast<std::size_t>(line.underline)) {
+                    CRect bar(pen, baseline + 1, pen + glyph.advance, baseline + 2);
                     if (bar.IntersectRect(bar, c))
                         m_Target->Fill(bar, color);
                 }
-                pen += advance;
             }
         }
         CRect drawn = lineBox;
@@ -180,7 +181,8 @@ CSize CDC::GetTextExtent(LPCSTR text, int count) const
     if (!font)
         return CSize(0, 0);
     const std::size_t length = !text ? 0 : count < 0 ? std::strlen(text) : static_cast<std::size_t>(count);
-    return CSize(text ? font->Width(text, length) : 0, font->Metrics().Height());
+    const int width = text ? toolkit::gdi::ShapeLine(*font, std::string_view(text, length)).width : 0;
+    return CSize(width, font->Metrics().Height());
 }
 
 BOOL CDC::GetTextMetrics(LPTEXTMETRIC metrics) const

@@ -1,7 +1,10 @@
+// Text into lines: line breaks, the "&" prefix, and word wrap by the characters' advances.
 #include "toolkit/gdi/text_layout.h"
 
 #include "toolkit/gdi/cdc.h"
 #include "toolkit/gdi/font_engine.h"
+#include "toolkit/gdi/line_breaks.h"
+#include "toolkit/gdi/utf8_decode.h"
 
 namespace toolkit::gdi {
 
@@ -46,24 +49,36 @@ std::vector<HardLine> SplitHardLines(const char* text, std::size_t count, UINT f
     return lines;
 }
 
-TextLine MakeLine(const HardLine& hard, std::size_t start, std::size_t end, const std::vector<int>& advanceSum)
+// The characters [start, end) of a hard line as a line of their own.
+TextLine MakeLine(FontInstance& font, const HardLine& hard, const DecodedText& decoded, std::size_t start,
+                  std::size_t end)
 {
     TextLine line;
-    line.text = hard.text.substr(start, end - start);
-    line.width = advanceSum[end] - advanceSum[start];
-    if (hard.underline >= static_cast<int>(start) && hard.underline < static_cast<int>(end))
-        line.underline = hard.underline - static_cast<int>(start);
+    const std::size_t from = decoded.offsets[start];
+    const std::size_t to = decoded.offsets[end];
+    line.text = hard.text.substr(from, to - from);
+    line.shaped = ShapeLine(font, line.text);
+    line.width = line.shaped.width;
+    if (hard.underline >= static_cast<int>(from) && hard.underline < static_cast<int>(to))
+        line.underline = hard.underline - static_cast<int>(from);
     return line;
 }
 
-// Greedy word wrap of one hard line.
+// Greedy word wrap of one hard line, character by character.
 void WrapLine(FontInstance& font, const HardLine& hard, int maxWidth, std::vector<TextLine>& out)
 {
-    const std::string& s = hard.text;
+    const DecodedText decoded = DecodeUtf8(hard.text);
+    const std::vector<char32_t>& s = decoded.characters;
     const std::size_t n = s.size();
+    const std::vector<int> advances = CharacterAdvances(font, decoded);
     std::vector<int> advanceSum(n + 1, 0);
     for (std::size_t i = 0; i < n; ++i)
-        advanceSum[i + 1] = advanceSum[i] + font.BoxOf(static_cast<unsigned char>(s[i])).advance;
+        advanceSum[i + 1] = advanceSum[i] + advances[i];
+    const std::vector<bool> breaks = BreaksWithoutSpaces(s);
+    // A word ends at a space, or where a line may break without one.
+    const auto endsWord = [&](std::size_t wordStart, std::size_t i) {
+        return s[i] == U' ' || (i > wordStart && !breaks.empty() && breaks[i]);
+    };
 
     std::size_t pos = 0;
     bool first = true;
@@ -75,20 +90,20 @@ void WrapLine(FontInstance& font, const HardLine& hard, int maxWidth, std::vecto
         std::size_t i = pos;
         for (;;) {
             std::size_t wordStart = i;
-            while (wordStart < n && s[wordStart] == ' ')
+            while (wordStart < n && s[wordStart] == U' ')
                 ++wordStart;
             if (wordStart >= n) {
                 // The rest of the line is spaces (or nothing): it ends here as written.
-                out.push_back(MakeLine(hard, lineStart, n, advanceSum));
+                out.push_back(MakeLine(font, hard, decoded, lineStart, n));
                 pos = n;
                 break;
             }
             std::size_t wordEnd = wordStart;
-            while (wordEnd < n && s[wordEnd] != ' ')
+            while (wordEnd < n && !endsWord(wordStart, wordEnd))
                 ++wordEnd;
             const int width = advanceSum[wordEnd] - advanceSum[lineStart];
             if (width > maxWidth && hasWord) {
-                out.push_back(MakeLine(hard, lineStart, fitEnd, advanceSum));
+                out.push_back(MakeLine(font, hard, decoded, lineStart, fitEnd));
                 pos = wordStart;
                 break;
             }
@@ -97,9 +112,9 @@ void WrapLine(FontInstance& font, const HardLine& hard, int maxWidth, std::vecto
             i = wordEnd;
             if (width > maxWidth) {
                 // A single word wider than the line stands alone and is clipped.
-                out.push_back(MakeLine(hard, lineStart, wordEnd, advanceSum));
+                out.push_back(MakeLine(font, hard, decoded, lineStart, wordEnd));
                 pos = wordEnd;
-                while (pos < n && s[pos] == ' ')
+                while (pos < n && s[pos] == U' ')
                     ++pos;
                 break;
             }
@@ -122,7 +137,8 @@ std::vector<TextLine> LayoutText(FontInstance& font, const char* text, std::size
         }
         TextLine line;
         line.text = hard.text;
-        line.width = font.Width(line.text.data(), line.text.size());
+        line.shaped = ShapeLine(font, line.text);
+        line.width = line.shaped.width;
         line.underline = hard.underline;
         lines.push_back(std::move(line));
     }
