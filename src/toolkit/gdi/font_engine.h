@@ -67,7 +67,11 @@ public:
     // The face's own glyph of a character: kNoGlyph for C0 controls and DEL, 0 (the face's missing
     // glyph) when the face lacks it. Found on first use, kept afterwards.
     std::uint32_t GlyphOf(char32_t character);
-    bool Has(char32_t character) { const std::uint32_t g = GlyphOf(character); return g != 0; }
+    bool Has(char32_t character)
+    {
+        const std::uint32_t g = GlyphOf(character);
+        return g != 0;
+    }
     // Another face of the same character size that has the character (an installed font found
     // through fontconfig), or null when no face has it. Faces already used for other characters
     // are tried first.
@@ -101,10 +105,10 @@ private:
     // Glyph numbers of characters below 256 (the text most drawn) in a table, others in a map.
     static constexpr std::uint32_t kUnknown = 0xFFFFFFFEu;
 
-    void* m_Face = nullptr;     // FT_Face
-    void* m_Shaper = nullptr;   // hb_font_t, made on first use
+    void* m_Face = nullptr;   // FT_Face
+    void* m_Shaper = nullptr; // hb_font_t, made on first use
     std::string m_File;
-    std::string m_Family;       // as asked for, to find fallbacks like it
+    std::string m_Family; // as asked for, to find fallbacks like it
     bool m_Italic = false;
     bool m_Embolden = false;
     FontMetrics m_Metrics;
@@ -112,7 +116,7 @@ private:
     std::unordered_map<char32_t, std::uint32_t> m_Glyphs;
     std::unordered_map<std::uint32_t, GlyphBox> m_Boxes;
     std::unordered_map<char32_t, FontInstance*> m_FallbackOf; // null: no face has it
-    std::vector<FontInstance*> m_Fallbacks;                  // the faces found so far, in order
+    std::vector<FontInstance*> m_Fallbacks;                   // the faces found so far, in order
 };
 
 // The largest coverage map (in bytes) that is rendered whole and cached: a glyph of some 500 pixels.

@@ -24,10 +24,8 @@ bool IsMark(char32_t c)
     switch (hb_unicode_general_category(Unicode(), c)) {
     case HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK:
     case HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK:
-    case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK:
-        return true;
-    default:
-        return false;
+    case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK: return true;
+    default: return false;
     }
 }
 
@@ -48,9 +46,9 @@ bool InComplexBlock(char32_t c)
         char32_t first, last;
     };
     static constexpr Block kBlocks[] = {
-        {0x0590, 0x08FF}, {0x0900, 0x0DFF}, {0x0E00, 0x0FFF}, {0x1000, 0x109F}, {0x1100, 0x11FF},
-        {0x1700, 0x18AF}, {0x1A00, 0x1CFF}, {0x200B, 0x200F}, {0x202A, 0x202E}, {0x2066, 0x2069},
-        {0xA800, 0xABFF}, {0xD7B0, 0xD7FF}, {0xFB1D, 0xFDFF}, {0xFE70, 0xFEFF}, {0x10800, 0x10FFF},
+        {0x0590, 0x08FF},   {0x0900, 0x0DFF},   {0x0E00, 0x0FFF}, {0x1000, 0x109F}, {0x1100, 0x11FF},
+        {0x1700, 0x18AF},   {0x1A00, 0x1CFF},   {0x200B, 0x200F}, {0x202A, 0x202E}, {0x2066, 0x2069},
+        {0xA800, 0xABFF},   {0xD7B0, 0xD7FF},   {0xFB1D, 0xFDFF}, {0xFE70, 0xFEFF}, {0x10800, 0x10FFF},
         {0x11000, 0x11FFF}, {0x1E800, 0x1EFFF},
     };
     for (const Block& b : kBlocks)
@@ -146,7 +144,8 @@ std::vector<Run> Itemize(FontInstance& font, const std::vector<char32_t>& text)
             last = script;
         scripts[i] = last;
     }
-    const auto firstReal = std::find_if(scripts.begin(), scripts.end(), [](hb_script_t s) { return s != HB_SCRIPT_INVALID; });
+    const auto firstReal =
+        std::find_if(scripts.begin(), scripts.end(), [](hb_script_t s) { return s != HB_SCRIPT_INVALID; });
     const hb_script_t lead = firstReal == scripts.end() ? HB_SCRIPT_COMMON : *firstReal;
     std::replace(scripts.begin(), firstReal, HB_SCRIPT_INVALID, lead);
 
@@ -158,12 +157,13 @@ std::vector<Run> Itemize(FontInstance& font, const std::vector<char32_t>& text)
         FontInstance* face =
             (previous && (IsMark(c) || IsFormat(c)) && (previous->Has(c) || IsFormat(c))) ? previous : FaceFor(font, c);
         previous = face;
-        const bool shape = NeedsShaping(c);
+        // Only what needs it is shaped: a letter with marks after it, not its whole line, so the
+        // rest keeps each glyph's own advance (no kerning) as simple text does.
+        const bool shape = NeedsShaping(c) || (levels[i] & 1) || (i + 1 < n && IsMark(text[i + 1]));
         if (runs.empty() || runs.back().level != levels[i] || runs.back().font != face ||
-            runs.back().script != scripts[i])
-            runs.push_back(Run{i, i, levels[i], face, scripts[i], false});
+            runs.back().script != scripts[i] || runs.back().shape != shape)
+            runs.push_back(Run{i, i, levels[i], face, scripts[i], shape});
         runs.back().end = i + 1;
-        runs.back().shape = runs.back().shape || shape || (levels[i] & 1);
     }
     return runs;
 }
@@ -207,7 +207,8 @@ std::vector<std::size_t> VisualOrder(const std::vector<Run>& runs)
             std::size_t j = i;
             while (j < order.size() && runs[order[j]].level >= level)
                 ++j;
-            std::reverse(order.begin() + static_cast<std::ptrdiff_t>(i), order.begin() + static_cast<std::ptrdiff_t>(j));
+            std::reverse(order.begin() + static_cast<std::ptrdiff_t>(i),
+                         order.begin() + static_cast<std::ptrdiff_t>(j));
             i = j;
         }
     }
@@ -215,7 +216,7 @@ std::vector<std::size_t> VisualOrder(const std::vector<Run>& runs)
 }
 
 // Text every character of which its own face has and none needs shaping: each glyph as it is.
-bool IsSimple(FontInstance& font, const std::vector<char32_t>& text)
+bool IsSimple(const std::vector<char32_t>& text)
 {
     for (const char32_t c : text)
         if (c >= 0x0300 && NeedsShaping(c))
@@ -225,7 +226,7 @@ bool IsSimple(FontInstance& font, const std::vector<char32_t>& text)
 
 ShapedLine ShapeDecoded(FontInstance& font, const std::vector<char32_t>& text, bool visual)
 {
-    if (IsSimple(font, text)) {
+    if (IsSimple(text)) {
         // The common case: runs only where the face changes (characters from fallback faces).
         std::vector<Run> runs;
         for (std::size_t i = 0; i < text.size(); ++i) {

@@ -19,9 +19,9 @@ struct DecodedText;
 struct PlacedGlyph {
     FontInstance* font = nullptr; // the face the glyph belongs to (the line's own or a fallback)
     std::uint32_t glyph = 0;
-    int x = 0;       // the glyph's pen, from the line's left edge
-    int rise = 0;    // pixels above the baseline (marks placed on their letters)
-    int advance = 0; // the room it takes
+    int x = 0;               // the glyph's pen, from the line's left edge
+    int rise = 0;            // pixels above the baseline (marks placed on their letters)
+    int advance = 0;         // the room it takes
     std::size_t cluster = 0; // the byte of the line where the character it draws begins
 };
 

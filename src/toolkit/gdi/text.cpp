@@ -12,8 +12,8 @@
 using toolkit::gdi::CoverageView;
 using toolkit::gdi::FontInstance;
 using toolkit::gdi::GlyphBox;
-using toolkit::gdi::PlacedGlyph;
 using toolkit::gdi::Pixel;
+using toolkit::gdi::PlacedGlyph;
 using toolkit::gdi::Region;
 using toolkit::gdi::Surface;
 using toolkit::gdi::TextLine;

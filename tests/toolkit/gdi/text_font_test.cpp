@@ -115,7 +115,7 @@ TEST(FontSize, ACellHeightFontFillsItsCell)
     ASSERT_TRUE(font.CreateFontIndirect(&lf));
     canvas.DC().SelectObject(&font);
     CRect rect(0, 0, 200, 60);
-    canvas.DC().DrawText("\xC9g", -1, &rect, DT_NOPREFIX);
+    canvas.DC().DrawText("\xC3\x89g", -1, &rect, DT_NOPREFIX);
     const CRect ink = canvas.Ink();
     EXPECT_GE(ink.top, 0);
     EXPECT_LE(ink.bottom, 43);
@@ -163,9 +163,9 @@ TEST(FontAnsi, TheEuroByteDrawsTheEuroSignNotTheMissingGlyphBox)
         canvas->DC().SelectObject(static_cast<CFont*>(nullptr));
         return canvas;
     };
-    const auto euro = draw("\x80");
-    const auto undefined = draw("\x81");
-    const auto currency = draw("\xA4");
+    const auto euro = draw("\xE2\x82\xAC");
+    const auto undefined = draw("\xC2\x81");
+    const auto currency = draw("\xC2\xA4");
     EXPECT_GT(euro->InkCount(), 20);
     EXPECT_FALSE(euro->SameAs(*undefined));
     EXPECT_FALSE(euro->SameAs(*currency));

@@ -67,7 +67,7 @@ TEST(LargeGlyphs, GlyphsRenderedPartByPartMatchWholeOnes)
         CFont font;
         ASSERT_TRUE(font.CreateFontIndirect(&lf));
         const CRect rect(0, 0, 5 * -c.height, 2 * -c.height);
-        const char* text = "Mg&jW\xE9";
+        const char* text = "Mg&jW\xC3\xA9";
         Canvas whole(rect.Width(), rect.Height());
         Draw(whole, font, text, rect, kTitleFormat);
         ASSERT_GT(whole.InkCount(), 50);
