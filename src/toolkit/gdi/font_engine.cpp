@@ -3,6 +3,7 @@
 
 #include "toolkit/gdi/font_config.h"
 #include "toolkit/gdi/glyph_cache.h"
+#include "toolkit/gdi/harfbuzz_library.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +14,6 @@
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
-#include <hb-ft.h>
 #include FT_FREETYPE_H
 #include FT_BITMAP_H
 #include FT_OUTLINE_H
@@ -304,7 +304,7 @@ FontInstance::~FontInstance()
 {
     SharedGlyphCache().Forget(this);
     if (m_Shaper)
-        hb_font_destroy(static_cast<hb_font_t*>(m_Shaper));
+        OpenHarfBuzz()->font_destroy(static_cast<hb_font_t*>(m_Shaper));
     if (m_Face)
         FT_Done_Face(AsFace(m_Face));
 }
@@ -358,10 +358,11 @@ FontInstance* FontInstance::FallbackFor(char32_t character)
 
 void* FontInstance::ShaperFont()
 {
-    if (!m_Shaper) {
-        hb_font_t* font = hb_ft_font_create_referenced(AsFace(m_Face));
+    const HarfBuzz* hb = OpenHarfBuzz();
+    if (!m_Shaper && hb) {
+        hb_font_t* font = hb->ft_font_create_referenced(AsFace(m_Face));
         // The glyphs' advances as they are drawn: hinted, as the rest of the text.
-        hb_ft_font_set_load_flags(font, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP);
+        hb->ft_font_set_load_flags(font, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP);
         m_Shaper = font;
     }
     return m_Shaper;

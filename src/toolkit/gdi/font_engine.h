@@ -87,7 +87,7 @@ public:
     // The FreeType face (FT_Face), for the shaper.
     void* Face() const { return m_Face; }
     // The shaper's font (hb_font_t) made from this face on first use: only text that needs shaping
-    // asks for it.
+    // asks for it. Null when HarfBuzz can't be opened.
     void* ShaperFont();
 
     // The lock the text code holds while it uses instances (the caches are filled lazily).

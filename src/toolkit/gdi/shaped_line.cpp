@@ -8,28 +8,21 @@
 #include <numeric>
 
 #include <fribidi.h>
-#include <hb.h>
 
 #include "toolkit/gdi/font_engine.h"
+#include "toolkit/gdi/harfbuzz_library.h"
 #include "toolkit/gdi/utf8_decode.h"
 
 namespace toolkit::gdi {
 
 namespace {
 
-hb_unicode_funcs_t* Unicode() { return hb_unicode_funcs_get_default(); }
+// Marks and format characters by their bidirectional class, known without HarfBuzz: non-spacing
+// marks are NSM, joiners and other format characters BN. (The spacing marks of Indic and
+// South-East Asian scripts lie in blocks that are shaped as a whole anyway.)
+bool IsMark(char32_t c) { return fribidi_get_bidi_type(c) == FRIBIDI_TYPE_NSM; }
 
-bool IsMark(char32_t c)
-{
-    switch (hb_unicode_general_category(Unicode(), c)) {
-    case HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK:
-    case HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK:
-    case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK: return true;
-    default: return false;
-    }
-}
-
-bool IsFormat(char32_t c) { return hb_unicode_general_category(Unicode(), c) == HB_UNICODE_GENERAL_CATEGORY_FORMAT; }
+bool IsFormat(char32_t c) { return c >= 0x80 && fribidi_get_bidi_type(c) == FRIBIDI_TYPE_BN; }
 
 bool IsRightToLeft(char32_t c)
 {
@@ -78,10 +71,12 @@ struct Run {
     bool shape = false; // through HarfBuzz
 };
 
-// A glyph while shaping: its cluster is the index of its first character.
+// Each character's own glyph; a right-to-left run from its last character.
 void AddNominal(const Run& run, const std::vector<char32_t>& text, int& pen, std::vector<PlacedGlyph>& out)
 {
-    for (std::size_t i = run.begin; i < run.end; ++i) {
+    const bool reversed = (run.level & 1) != 0;
+    for (std::size_t k = run.begin; k < run.end; ++k) {
+        const std::size_t i = reversed ? run.end - 1 - (k - run.begin) : k;
         const std::uint32_t glyph = run.font->GlyphOf(text[i]);
         const int advance = run.font->BoxOf(glyph).advance;
         out.push_back(PlacedGlyph{run.font, glyph, pen, 0, advance, i});
@@ -93,20 +88,27 @@ int Pixels(hb_position_t position) { return static_cast<int>(std::lround(positio
 
 void AddShaped(const Run& run, const std::vector<char32_t>& text, int& pen, std::vector<PlacedGlyph>& out)
 {
+    const HarfBuzz* hb = OpenHarfBuzz();
+    auto* font = static_cast<hb_font_t*>(run.font->ShaperFont());
+    if (!hb || !font) {
+        // Without the shaper: in the right order, but unjoined.
+        AddNominal(run, text, pen, out);
+        return;
+    }
     // One buffer for every run: all text code runs under the font lock.
-    static hb_buffer_t* buffer = hb_buffer_create();
-    hb_buffer_clear_contents(buffer);
+    static hb_buffer_t* buffer = hb->buffer_create();
+    hb->buffer_clear_contents(buffer);
     // The whole line goes in as context, so letters at a run's edges join as they should.
-    hb_buffer_add_codepoints(buffer, reinterpret_cast<const hb_codepoint_t*>(text.data()),
-                             static_cast<int>(text.size()), static_cast<unsigned>(run.begin),
-                             static_cast<int>(run.end - run.begin));
-    hb_buffer_set_direction(buffer, (run.level & 1) ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
-    hb_buffer_set_script(buffer, run.script);
-    hb_buffer_set_language(buffer, hb_language_get_default());
-    hb_shape(static_cast<hb_font_t*>(run.font->ShaperFont()), buffer, nullptr, 0);
+    hb->buffer_add_codepoints(buffer, reinterpret_cast<const hb_codepoint_t*>(text.data()),
+                              static_cast<int>(text.size()), static_cast<unsigned>(run.begin),
+                              static_cast<int>(run.end - run.begin));
+    hb->buffer_set_direction(buffer, (run.level & 1) ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    hb->buffer_set_script(buffer, run.script);
+    hb->buffer_set_language(buffer, hb->language_get_default());
+    hb->shape(font, buffer, nullptr, 0);
     unsigned count = 0;
-    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
-    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+    const hb_glyph_info_t* infos = hb->buffer_get_glyph_infos(buffer, &count);
+    const hb_glyph_position_t* positions = hb->buffer_get_glyph_positions(buffer, &count);
     hb_position_t along = 0; // 26.6 pixels from the run's start
     for (unsigned k = 0; k < count; ++k) {
         const int before = Pixels(along);
@@ -136,10 +138,11 @@ std::vector<Run> Itemize(FontInstance& font, const std::vector<char32_t>& text)
     }
 
     // Characters of no script of their own (spaces, digits, marks) belong to the script before them.
+    const HarfBuzz* hb = OpenHarfBuzz();
     std::vector<hb_script_t> scripts(n, HB_SCRIPT_INVALID);
     hb_script_t last = HB_SCRIPT_INVALID;
     for (std::size_t i = 0; i < n; ++i) {
-        const hb_script_t script = hb_unicode_script(Unicode(), text[i]);
+        const hb_script_t script = hb ? hb->unicode_script(hb->unicode_funcs_get_default(), text[i]) : HB_SCRIPT_COMMON;
         if (script != HB_SCRIPT_COMMON && script != HB_SCRIPT_INHERITED && script != HB_SCRIPT_UNKNOWN)
             last = script;
         scripts[i] = last;

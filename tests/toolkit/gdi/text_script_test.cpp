@@ -3,7 +3,10 @@
 // fonts come from the machine through fontconfig (scripts/install-deps.sh installs them).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,7 +91,11 @@ TEST(ScriptUtf8, BytesBecomeCharactersAndWhatIsNotUtf8ReadsAsWindows1252)
         {"an overlong slash", "\xC0\xAF", {0xC0, 0xAF}, {0, 1, 2}},
         {"a surrogate", "\xED\xA0\x80", {0xED, 0xA0, 0x20AC}, {0, 1, 2, 3}},
         {"past U+10FFFF", "\xF4\x90\x80\x80", {0xF4, 0x90, 0x20AC, 0x20AC}, {0, 1, 2, 3, 4}},
-        {"a lead without its trail", "\xE6\x97" "A", {0xE6, 0x2014, U'A'}, {0, 1, 2, 3}},
+        {"a lead without its trail",
+         "\xE6\x97"
+         "A",
+         {0xE6, 0x2014, U'A'},
+         {0, 1, 2, 3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -96,6 +103,27 @@ TEST(ScriptUtf8, BytesBecomeCharactersAndWhatIsNotUtf8ReadsAsWindows1252)
         EXPECT_EQ(decoded.characters, c.characters);
         EXPECT_EQ(decoded.offsets, c.offsets);
     }
+}
+
+TEST(ScriptShaper, OnlyTextThatNeedsShapingOpensHarfBuzz)
+{
+    // In a process of its own: Latin text and a character from a fallback face are drawn without
+    // HarfBuzz in memory; a Hebrew word brings it in.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto harfBuzzMapped = [] {
+        std::ifstream maps("/proc/self/maps");
+        const std::string all((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
+        return all.find("libharfbuzz") != std::string::npos;
+    };
+    EXPECT_EXIT(
+        {
+            ScriptCanvas canvas;
+            canvas.Draw("Moonweir Caf\xC3\xA9 \xE6\x97\xA5");
+            const bool openedForLatin = harfBuzzMapped();
+            canvas.Draw("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D");
+            std::exit(!openedForLatin && harfBuzzMapped() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(ScriptFonts, TheFontsForEveryScriptAreInstalled)
@@ -294,7 +322,10 @@ TEST(ScriptLineBreaks, TextWithoutSpacesBreaksWhereItsScriptAllows)
          {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", "\xE3\x81\xAE\xE3\x83\x86\xE3\x82\xAD",
           "\xE3\x82\xB9\xE3\x83\x88\xE3\x80\x82"}},
         // Thai breaks between its words, not inside them.
-        {"Thai", "Garuda", thaiHello + thaiPolite, WidthOf("Garuda", thaiHello + "\xE0\xB8\x84") + 1,
+        {"Thai",
+         "Garuda",
+         thaiHello + thaiPolite,
+         WidthOf("Garuda", thaiHello + "\xE0\xB8\x84") + 1,
          {thaiHello, thaiPolite}},
         // Latin still breaks only at spaces.
         {"Latin", "Arial", "Moonweir Wrenhollow", WidthOf("Arial", "Moonweir Wren"), {"Moonweir", "Wrenhollow"}},

@@ -1,0 +1,53 @@
+// Opening HarfBuzz with dlopen and finding its functions (see harfbuzz_library.h).
+#include "toolkit/gdi/harfbuzz_library.h"
+
+#include <dlfcn.h>
+
+namespace toolkit::gdi {
+
+namespace {
+
+template <typename Function>
+bool Find(void* library, const char* name, Function& function)
+{
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    return function != nullptr;
+}
+
+const HarfBuzz* Open()
+{
+    void* library = dlopen("libharfbuzz.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!library)
+        return nullptr;
+    // Kept open for the program's life: the fonts' shaper objects live as long.
+    static HarfBuzz hb;
+    const bool found =
+        Find(library, "hb_ft_font_create_referenced", hb.ft_font_create_referenced) &&
+        Find(library, "hb_ft_font_set_load_flags", hb.ft_font_set_load_flags) &&
+        Find(library, "hb_font_destroy", hb.font_destroy) && Find(library, "hb_buffer_create", hb.buffer_create) &&
+        Find(library, "hb_buffer_clear_contents", hb.buffer_clear_contents) &&
+        Find(library, "hb_buffer_add_codepoints", hb.buffer_add_codepoints) &&
+        Find(library, "hb_buffer_set_direction", hb.buffer_set_direction) &&
+        Find(library, "hb_buffer_set_script", hb.buffer_set_script) &&
+        Find(library, "hb_buffer_set_language", hb.buffer_set_language) &&
+        Find(library, "hb_buffer_get_glyph_infos", hb.buffer_get_glyph_infos) &&
+        Find(library, "hb_buffer_get_glyph_positions", hb.buffer_get_glyph_positions) &&
+        Find(library, "hb_language_get_default", hb.language_get_default) && Find(library, "hb_shape", hb.shape) &&
+        Find(library, "hb_unicode_funcs_get_default", hb.unicode_funcs_get_default) &&
+        Find(library, "hb_unicode_script", hb.unicode_script);
+    if (!found) {
+        dlclose(library);
+        return nullptr;
+    }
+    return &hb;
+}
+
+} // namespace
+
+const HarfBuzz* OpenHarfBuzz()
+{
+    static const HarfBuzz* opened = Open();
+    return opened;
+}
+
+} // namespace toolkit::gdi
