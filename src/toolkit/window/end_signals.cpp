@@ -1,7 +1,7 @@
 // The end signals through a self-pipe: the handler only writes one byte (all a handler may safely
 // do), and a watcher thread that reads the pipe turns each byte into WM_CLOSE for every top-level
 // window. Handlers, unlike blocked signals, are reset in programs the menu starts. A third thread
-// keeps the deadline: it needs no lock the main thread may hold, so a stuck main thread cannot stop
+// keeps the deadlines: it needs no lock the main thread may hold, so a stuck main thread cannot stop
 // it from ending the program.
 #include "toolkit/window/end_signals.h"
 
@@ -30,13 +30,13 @@ int g_WritePipe = -1;
 std::atomic<bool> g_EndSignalCame{false};
 std::atomic<bool> g_ClosingBegan{false};
 
-// The deadline of the latest signal, kept by the reaper thread. Never destroyed: the reaper waits
-// on it for as long as the process lives, and destroying a condition variable that a thread waits
-// on would hang the program's exit.
+// The first signal's time, kept by the reaper thread. Never destroyed: the reaper waits on it for as
+// long as the process lives, and destroying a condition variable that a thread waits on would hang
+// the program's exit.
 struct Deadline {
     std::mutex mutex;
     std::condition_variable set;
-    std::optional<std::chrono::steady_clock::time_point> at;
+    std::optional<std::chrono::steady_clock::time_point> signalledAt;
     int signal = 0;
 };
 Deadline& TheDeadline()
@@ -45,12 +45,12 @@ Deadline& TheDeadline()
     return *deadline;
 }
 
-[[noreturn]] void EndBySignal(int signal)
+[[noreturn]] void EndBySignal(int signal, const char* what, std::chrono::milliseconds within)
 {
     char line[160];
     const int length =
-        std::snprintf(line, sizeof line, "%s: the windows did not begin to close within %lld ms of %s; ending now\n",
-                      program_invocation_short_name, static_cast<long long>(kEndGrace.count()), strsignal(signal));
+        std::snprintf(line, sizeof line, "%s: the windows did not %s within %lld ms of %s; ending now\n",
+                      program_invocation_short_name, what, static_cast<long long>(within.count()), strsignal(signal));
     // Straight to the descriptor: the main thread may hold stdio's lock.
     if (length > 0) [[maybe_unused]]
         const ssize_t written = write(STDERR_FILENO, line, static_cast<std::size_t>(length));
@@ -64,28 +64,36 @@ Deadline& TheDeadline()
     _exit(128 + signal);
 }
 
+// Waits for the first signal, then keeps both of its times. Reaching the second at all means the
+// process is still there: a process that ended took this thread with it.
 void Reap()
 {
     Deadline& d = TheDeadline();
-    std::unique_lock lock(d.mutex);
-    for (;;) {
-        d.set.wait(lock, [&] { return d.at.has_value(); });
-        const auto deadline = *d.at;
-        if (d.set.wait_until(lock, deadline, [&] { return d.at != deadline; }))
-            continue; // a later signal set a new deadline
-        d.at.reset();
-        if (!g_ClosingBegan.load())
-            EndBySignal(d.signal);
+    std::chrono::steady_clock::time_point signalledAt;
+    int signal = 0;
+    {
+        std::unique_lock lock(d.mutex);
+        d.set.wait(lock, [&] { return d.signalledAt.has_value(); });
+        signalledAt = *d.signalledAt;
+        signal = d.signal;
     }
+    std::this_thread::sleep_until(signalledAt + kEndGrace);
+    if (!g_ClosingBegan.load())
+        EndBySignal(signal, "begin to close", kEndGrace);
+    std::this_thread::sleep_until(signalledAt + kEndDeadline);
+    EndBySignal(signal, "finish closing", kEndDeadline);
 }
 
+// Only the first signal starts the times: a second one (an impatient Ctrl+C) must not put the end
+// off, nor forget that closing has begun.
 void ArmDeadline(int signal)
 {
-    g_ClosingBegan.store(false);
     Deadline& d = TheDeadline();
     {
         std::lock_guard lock(d.mutex);
-        d.at = std::chrono::steady_clock::now() + kEndGrace;
+        if (d.signalledAt)
+            return;
+        d.signalledAt = std::chrono::steady_clock::now();
         d.signal = signal;
     }
     d.set.notify_all();
