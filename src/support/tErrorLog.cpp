@@ -1,5 +1,9 @@
 #include "support/tErrorLog.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,7 +13,7 @@
 #include "toolkit/system/last_error.h"
 
 char tErrorLog::s_LogPath[tErrorLog::kPathSize];
-char tErrorLog::s_FallbackLogPath[tErrorLog::kPathSize];
+char tErrorLog::s_FallbackLogPaths[tErrorLog::kFallbackCount][tErrorLog::kPathSize];
 
 namespace {
 
@@ -22,8 +26,7 @@ struct LogPathSetup {
     {
         tErrorLog::ComposeLogPath(tErrorLog::s_LogPath, sizeof tErrorLog::s_LogPath, std::getenv("TMP"),
                                   std::getenv("TEMP"));
-        tErrorLog::ComposeFallbackLogPath(tErrorLog::s_FallbackLogPath, sizeof tErrorLog::s_FallbackLogPath,
-                                          std::getenv("TMPDIR"));
+        tErrorLog::ComposeFallbackLogPaths(tErrorLog::s_FallbackLogPaths, std::getenv("TMPDIR"), "/tmp", geteuid());
     }
 };
 const LogPathSetup g_LogPathSetup;
@@ -36,13 +39,35 @@ bool EndsInSeparator(const char* folder, std::size_t length)
     return last == '\\' || last == '/' || last == ':';
 }
 
+// Opens path for writing when it is, or can be made as, a regular file of the user's own with no
+// other name; -1 otherwise. Never follows a link, never waits on a pipe or device, and truncates
+// nothing before the file has passed.
+int OpenOwnFile(const char* path)
+{
+    const int fd = open(path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return -1;
+    struct stat st = {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid() || st.st_nlink != 1 ||
+        ftruncate(fd, 0) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 // Replaces the file's content with text and a line feed. Written: true. Not opened: false and no
-// report (the caller tries elsewhere). Opened but not written: reported on the debug output.
+// report (the caller tries elsewhere). Opened but not written: reported on the debug output, false.
 bool ReplaceFile(const char* path, const char* text)
 {
-    std::FILE* file = std::fopen(path, "wb");
-    if (!file)
+    const int fd = OpenOwnFile(path);
+    if (fd < 0)
         return false;
+    std::FILE* file = fdopen(fd, "wb");
+    if (!file) {
+        close(fd);
+        return false;
+    }
     std::fprintf(file, "%s\n", text);
     std::fflush(file);
     const int error = std::ferror(file);
@@ -58,15 +83,26 @@ bool ReplaceFile(const char* path, const char* text)
 
 } // namespace
 
-void tErrorLog::ComposeFallbackLogPath(char* path, std::size_t size, const char* tmpdir)
+void tErrorLog::ComposeFallbackLogPaths(char (&paths)[kFallbackCount][kPathSize], const char* tmpdir, const char* tmp,
+                                        unsigned uid)
 {
-    if (path == nullptr || size == 0)
-        return;
-    const char* folder = tmpdir != nullptr && tmpdir[0] == '/' ? tmpdir : "/tmp";
-    const int n = std::snprintf(path, size, "%s%s%s", folder, EndsInSeparator(folder, std::strlen(folder)) ? "" : "/",
-                                kLogFileName);
-    if (n < 0 || static_cast<std::size_t>(n) >= size) // a TMPDIR too long for the path
-        std::snprintf(path, size, "/tmp/%s", kLogFileName);
+    char uidName[32];
+    std::snprintf(uidName, sizeof uidName, "Errors-%u.log", uid);
+    const char* folders[] = {tmpdir != nullptr && tmpdir[0] == '/' ? tmpdir : nullptr, tmp};
+    std::size_t next = 0;
+    for (const char* folder : folders) {
+        if (folder == nullptr)
+            continue;
+        const char* separator = EndsInSeparator(folder, std::strlen(folder)) ? "" : "/";
+        for (const char* name : {kLogFileName, static_cast<const char*>(uidName)}) {
+            const int n = std::snprintf(paths[next], kPathSize, "%s%s%s", folder, separator, name);
+            if (n < 0 || static_cast<std::size_t>(n) >= kPathSize) // a folder too long for the path
+                break;
+            ++next;
+        }
+    }
+    for (; next < kFallbackCount; ++next)
+        paths[next][0] = '\0';
 }
 
 void tErrorLog::ComposeLogPath(char* path, std::size_t size, const char* tmp, const char* temp)
@@ -110,9 +146,17 @@ void tErrorLog::LogWrite(const char* text, BOOL echo)
 {
     if (text == nullptr)
         text = "";
-    // The usual path first; where it cannot be written, the platform's temporary folder.
-    if (!ReplaceFile(s_LogPath, text) && s_FallbackLogPath[0] != '\0' && std::strcmp(s_FallbackLogPath, s_LogPath) != 0)
-        ReplaceFile(s_FallbackLogPath, text);
+    // The usual path first; where it cannot be written, the places in the temporary folders in turn.
+    if (!ReplaceFile(s_LogPath, text)) {
+        for (std::size_t i = 0; i < kFallbackCount; ++i) {
+            const char* path = s_FallbackLogPaths[i];
+            bool tried = path[0] == '\0' || std::strcmp(path, s_LogPath) == 0;
+            for (std::size_t j = 0; j < i && !tried; ++j)
+                tried = std::strcmp(path, s_FallbackLogPaths[j]) == 0;
+            if (!tried && ReplaceFile(path, text))
+                break;
+        }
+    }
     if (echo)
         OutputDebugString(text);
 }

@@ -2,6 +2,9 @@
 // capture of the debug output.
 #pragma once
 
+#include <unistd.h>
+
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,19 +27,20 @@ protected:
     void SetUp() override
     {
         m_SavedLogPath = tErrorLog::s_LogPath;
-        m_SavedFallbackPath = tErrorLog::s_FallbackLogPath;
+        std::memcpy(m_SavedFallbackPaths, tErrorLog::s_FallbackLogPaths, sizeof m_SavedFallbackPaths);
         tErrorLog::ComposeLogPath(tErrorLog::s_LogPath, sizeof tErrorLog::s_LogPath, m_Dir.Path().c_str(), nullptr);
+        // Both temporary folders in the scratch folder: no test writes to the machine's own.
         std::filesystem::create_directory(m_Dir / "tmpdir");
-        tErrorLog::ComposeFallbackLogPath(tErrorLog::s_FallbackLogPath, sizeof tErrorLog::s_FallbackLogPath,
-                                          (m_Dir / "tmpdir").c_str());
+        std::filesystem::create_directory(m_Dir / "tmp");
+        tErrorLog::ComposeFallbackLogPaths(tErrorLog::s_FallbackLogPaths, (m_Dir / "tmpdir").c_str(),
+                                           (m_Dir / "tmp").c_str(), geteuid());
         toolkit::diag::SetDebugOutputSink([this](const std::string& text) { m_DebugOutput.push_back(text); });
     }
     void TearDown() override
     {
         toolkit::diag::SetDebugOutputSink(nullptr);
         std::snprintf(tErrorLog::s_LogPath, sizeof tErrorLog::s_LogPath, "%s", m_SavedLogPath.c_str());
-        std::snprintf(tErrorLog::s_FallbackLogPath, sizeof tErrorLog::s_FallbackLogPath, "%s",
-                      m_SavedFallbackPath.c_str());
+        std::memcpy(tErrorLog::s_FallbackLogPaths, m_SavedFallbackPaths, sizeof m_SavedFallbackPaths);
     }
     std::string LogPath() const { return m_Dir / "Errors.log"; }
     std::string LogText() const { return fixtures::ReadTextFile(LogPath()); }
@@ -49,7 +53,7 @@ protected:
 
 private:
     std::string m_SavedLogPath;
-    std::string m_SavedFallbackPath;
+    char m_SavedFallbackPaths[tErrorLog::kFallbackCount][tErrorLog::kPathSize] = {};
 };
 
 } // namespace support_test

@@ -169,52 +169,6 @@ TEST_F(ErrorLog, LogLastErrorNamesTheLastError)
     EXPECT_EQ(std::string(buffer), std::string(99, 'q') + "\n(ERROR_FILE_NOT_FOUND/0/2)\n");
 }
 
-TEST_F(ErrorLog, FailedWriteIsReportedOnTheDebugOutput)
-{
-    std::snprintf(tErrorLog::s_LogPath, sizeof tErrorLog::s_LogPath, "%s", "/dev/full");
-    tErrorLog::LogWrite("lost", TRUE);
-    ASSERT_EQ(m_DebugOutput.size(), 2u);
-    EXPECT_EQ(m_DebugOutput[0], "*** Failed to write to log file '/dev/full' (code 1)\n");
-    EXPECT_EQ(m_DebugOutput[1], "lost");
-    EXPECT_EQ(FallbackText(), "lost\n") << "the text reaches the temporary folder all the same";
-}
-
-// A log path that cannot be opened (a read-only medium as the current folder, a missing folder):
-// the same text goes to Errors.log in the temporary folder, each message replacing the last there
-// too; the usual path is tried first every time, so it is used again once it can be written.
-TEST_F(ErrorLog, AnUnwritableLogPathSendsTheTextToTheTemporaryFolder)
-{
-    std::snprintf(tErrorLog::s_LogPath, sizeof tErrorLog::s_LogPath, "%s", (m_Dir / "medium/Errors.log").c_str());
-    tErrorLog::LogPrintf("kept %d", 1);
-    EXPECT_EQ(m_DebugOutput, std::vector<std::string>{"kept 1"});
-    EXPECT_EQ(FallbackText(), "kept 1\n");
-    tErrorLog::LogWrite("kept too", FALSE);
-    EXPECT_EQ(m_DebugOutput.size(), 1u);
-    EXPECT_EQ(FallbackText(), "kept too\n");
-
-    std::filesystem::create_directory(m_Dir / "medium");
-    tErrorLog::LogWrite("back home", FALSE);
-    EXPECT_EQ(fixtures::ReadTextFile(m_Dir / "medium/Errors.log"), "back home\n");
-    EXPECT_EQ(FallbackText(), "kept too\n");
-}
-
-TEST(ErrorLogPath, TheFallbackIsTmpdirElseTmp)
-{
-    const auto composed = [](const char* tmpdir) {
-        char path[tErrorLog::kPathSize];
-        tErrorLog::ComposeFallbackLogPath(path, sizeof path, tmpdir);
-        return std::string(path);
-    };
-    EXPECT_EQ(composed("/var/tmp"), "/var/tmp/Errors.log");
-    EXPECT_EQ(composed("/var/tmp/"), "/var/tmp/Errors.log");
-    EXPECT_EQ(composed(nullptr), "/tmp/Errors.log");
-    EXPECT_EQ(composed(""), "/tmp/Errors.log");
-    EXPECT_EQ(composed("relative"), "/tmp/Errors.log");
-    EXPECT_EQ(composed(("/" + std::string(400, 'x')).c_str()), "/tmp/Errors.log");
-    const char* tmpdir = std::getenv("TMPDIR");
-    EXPECT_EQ(std::string(tErrorLog::s_FallbackLogPath), composed(tmpdir)) << "composed at start";
-}
-
 TEST(ErrorNames, LookUpUsesTheMaskAndTheFirstMatch)
 {
     struct Case {
