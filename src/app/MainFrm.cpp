@@ -4,6 +4,7 @@
 #include "app/ContentFiles.h"
 #include "app/Vestibule.h"
 #include "namelist/tTitleSettings.h"
+#include "support/tIntroDateKey.h"
 #include "support/tRegistry.h"
 #include "toolkit/window/touch_input.h"
 
@@ -55,7 +56,10 @@ CMainFrame::CMainFrame()
     m_Background.SetDstRect(CRect(0, 0, kAreaWidth, kAreaHeight));
     m_Palette.BuildFrom(&m_Background);
 
-    // The intro video plays once per calendar day; an unreadable date counts as none.
+    // The intro video plays once per calendar day; an unreadable date counts as none, and a key that
+    // cannot be opened at all is said once, since the video then plays at every start.
+    if (!CanOpenIntroDateKey())
+        ReportIntroDateNotKept();
     tScreen first;
     {
         tRegistry key;
@@ -106,7 +110,8 @@ void CMainFrame::SetScreen(tScreen screen)
     switch (screen) {
     case tScreen::IntroVideo: {
         // The date is stored when the video starts, not when it ends.
-        WriteIntroDateToday();
+        if (!WriteIntroDateToday())
+            ReportIntroDateNotKept();
         m_Background.Load(kAnimPicture);
         m_Palette.UpdateFrom(&m_Background);
         // A video that cannot be played, or a control that cannot be made, ends with a stop notice
