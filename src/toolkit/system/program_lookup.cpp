@@ -3,6 +3,7 @@
 #include "toolkit/system/program_lookup.h"
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 #include <cstdlib>
 #include <optional>
@@ -31,6 +32,13 @@ bool IsRegularFile(const std::string& path)
 {
     const std::optional<mode_t> type = toolkit::system::path_queries::FileType(path);
     return type && S_ISREG(*type);
+}
+
+// Whether the file system holding path lets nothing on it run.
+bool OnNoExecMount(const std::string& path)
+{
+    struct statvfs fs = {};
+    return ::statvfs(path.c_str(), &fs) == 0 && (fs.f_flag & ST_NOEXEC) != 0;
 }
 
 bool IsDirectory(const std::string& path)
@@ -187,6 +195,7 @@ ProgramStart FindProgramStart(std::string_view commandLine)
     start.arguments = SplitArguments(found->arguments);
     start.foundOnSearchPath = found->onSearchPath;
     start.executable = IsExecutableFile(found->path);
+    start.mountForbidsRunning = !start.executable && OnNoExecMount(found->path);
     const FileHead head = ReadFileHead(found->path);
     start.script = head == FileHead::Script;
     start.native = start.executable && head != FileHead::Other;

@@ -22,6 +22,9 @@ struct ProgramStart {
     // What the file is: executable by this user; an ELF program or a "#!" script; a Windows
     // program (".exe", ".com", ".bat") that is not native, started through wine.
     bool executable = false;
+    // Not executable because the file system that holds it is mounted so that nothing on it runs
+    // (noexec): its mode does not matter then.
+    bool mountForbidsRunning = false;
     bool native = false;
     bool script = false;
     bool windowsProgram = false;

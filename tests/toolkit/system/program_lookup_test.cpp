@@ -4,6 +4,8 @@
 // both afresh and inside a PathLookupCache, which must give the same answers.
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/fixtures/child_process.h"
 #include "tests/fixtures/current_directory.h"
 #include "tests/fixtures/scoped_env.h"
 #include "tests/fixtures/scratch_dir.h"
@@ -149,6 +152,40 @@ TEST_P(ProgramLookup, LooksAlongThePathForABareName)
         EXPECT_EQ(FindProgramStart("notes").failure, static_cast<UINT>(WINEXEC_FILE_NOT_FOUND));
         EXPECT_EQ(FindProgramStart("BARE").failure, static_cast<UINT>(WINEXEC_FILE_NOT_FOUND));
     }
+}
+
+// A program on a file system mounted noexec cannot run whatever its mode: told apart from a file
+// that only lacks its execute bit. The mount is made in a child process with a mount namespace of
+// its own, so it goes with the child; that needs root.
+TEST(ProgramLookupMount, AFileOnANoExecMountIsToldApart)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to mount a file system (the test runs as uid " << ::geteuid() << ")";
+    fixtures::ScratchDir dir;
+    ::mkdir((dir / "medium").c_str(), 0755);
+    ::mkdir((dir / "tools").c_str(), 0755);
+    WriteFile(dir / "tools/plain.sh", "#!/bin/sh\n", 0644);
+    constexpr int kCannotMount = 77;
+    // 0: as expected; 1: the script on the mount counted as executable; 2: not told it is the mount;
+    // 3: the plain file blamed on a mount.
+    const pid_t child = fixtures::StartChild([&] {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", (dir / "medium").c_str(), "tmpfs", MS_NOEXEC, "size=64k") != 0)
+            return kCannotMount;
+        WriteFile(dir / "medium/run.sh", "#!/bin/sh\n", 0755);
+        fixtures::CurrentDirectory cwd(dir.Path());
+        const ProgramStart onMount = FindProgramStart("medium\\run.sh");
+        if (onMount.executable)
+            return 1;
+        if (!onMount.mountForbidsRunning)
+            return 2;
+        const ProgramStart plain = FindProgramStart("tools\\plain.sh");
+        return plain.executable || plain.mountForbidsRunning ? 3 : 0;
+    });
+    const int status = fixtures::WaitChild(child);
+    if (status == kCannotMount)
+        GTEST_SKIP() << "a tmpfs could not be mounted in a mount namespace of the test's own";
+    EXPECT_EQ(status, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(AfreshAndCached, ProgramLookup, ::testing::Bool(),
