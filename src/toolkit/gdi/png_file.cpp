@@ -2,13 +2,12 @@
 #include "toolkit/gdi/png_file.h"
 
 #include <png.h>
-#include <sys/stat.h>
 
-#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
-#include <cstring>
 #include <vector>
+
+#include "toolkit/base/replaced_file.h"
 
 namespace toolkit::gdi {
 
@@ -84,28 +83,13 @@ bool WritePng(const std::string& path, const std::uint32_t* pixels, int width, i
         error = "an empty picture";
         return false;
     }
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        error = std::strerror(errno);
-        return false;
-    }
     std::vector<png_byte> row(static_cast<std::size_t>(width) * static_cast<std::size_t>(factor) * 3);
-    bool ok = WriteTo(file, pixels, width, height, factor, row.data(), row, error);
-    // A full disk shows when the buffer goes out: at the flush, or only at the close.
-    if (ok && (std::fflush(file) != 0 || std::ferror(file))) {
-        error = std::strerror(errno);
-        ok = false;
-    }
-    if (std::fclose(file) != 0 && ok) {
-        error = std::strerror(errno);
-        ok = false;
-    }
-    // Half a picture is taken away, but only a file of our own kind: never a device or a pipe
-    // the path may name.
-    struct stat st;
-    if (!ok && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-        std::remove(path.c_str());
-    return ok;
+    return base::WriteReplacedFile(
+        path,
+        [&](std::FILE* file, std::string& writeError) {
+            return WriteTo(file, pixels, width, height, factor, row.data(), row, writeError);
+        },
+        error);
 }
 
 } // namespace toolkit::gdi

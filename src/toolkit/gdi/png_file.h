@@ -8,8 +8,10 @@
 
 namespace toolkit::gdi {
 
-// Writes `width` x `height` pixels, rows of `width`, to `path` (replacing it). False, with the
-// reason in `error`, when the file cannot be written. Fast rather than small: a light compression.
+// Writes `width` x `height` pixels, rows of `width`, to `path`: a new file renamed over whatever
+// had that name (a link there is replaced, never written through; a failed write leaves what was
+// there). False, with the reason in `error`, when the file cannot be written. Fast rather than
+// small: a light compression.
 bool WritePng(const std::string& path, const std::uint32_t* pixels, int width, int height, int factor,
               std::string& error);
 
