@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -116,6 +117,16 @@ std::vector<CheckCase> Cases()
              {"RLE-compressed", "'Compressed (RLE) DIBs are not supported', then " + open, "-compress None"},
              1});
     }
+    // On a CD read without its names' versions stripped: the ffmpeg copy's name is the picture's own.
+    cases.push_back({"a 24-bit picture with a CD's version",
+                     [](const std::string& root) {
+                         return fixtures::DamageContentFile(root, "main_01.bmp", Damage::Depth24) &&
+                                std::rename(Data(root, "main_01.bmp").c_str(),
+                                            (Data(root, "main_01.bmp") + ";1").c_str()) == 0;
+                     },
+                     "WH_Data\\main_01.bmp",
+                     {"a 24-bit picture", "BMP3:'WH_Data/main_01.bmp;1'", "-c:v bmp WH_Data/main_01-8bit.bmp "},
+                     1});
     cases.push_back({"V5 header",
                      Picture("intro.bmp",
                              [](auto& b) {

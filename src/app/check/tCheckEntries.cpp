@@ -64,6 +64,10 @@ void CheckProgram(tCheckedEntry& entry, const tListRecord& record)
         else
             AddProblem(entry.problems, tSeverity::Note, start.path + " is a Windows program",
                        "the menu starts it through wine (" + start.wine + ")");
+    } else if (start.mountForbidsRunning) {
+        AddProblem(entry.problems, tSeverity::Error,
+                   start.path + " is on a file system mounted so that no program on it may run (noexec)",
+                   StartsNothing(entry), "mount it without noexec, or start a copy from elsewhere");
     } else if (!start.executable) {
         AddProblem(entry.problems, tSeverity::Error, start.path + " is not executable", StartsNothing(entry),
                    "chmod +x " + ShellWord(start.path));

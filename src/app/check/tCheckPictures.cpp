@@ -66,11 +66,27 @@ std::string MenuReaction(const PictureUse& use, const tCaught& capture)
     return text + (text.empty() ? "the menu " : " and ") + use.kept;
 }
 
+// Where ffmpeg's 8-bit copy of the picture goes: beside it, its name without the extension (nor
+// the ";1" version a CD's file system may add) and "-8bit.bmp".
+std::string EightBitCopyName(std::string path)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t semicolon = path.rfind(';');
+    if (semicolon != std::string::npos && semicolon >= nameStart && semicolon + 1 < path.size() &&
+        path.find_first_not_of("0123456789", semicolon + 1) == std::string::npos)
+        path.erase(semicolon);
+    const std::size_t dot = path.rfind('.');
+    if (dot != std::string::npos && dot > nameStart)
+        path.erase(dot);
+    return path + "-8bit.bmp";
+}
+
 // Commands that write the picture as an 8-bit uncompressed BMP with the classic 40-byte header.
 std::string Bmp8Fix(const std::string& path)
 {
     const std::string p = ShellWord(path);
-    const std::string out = ShellWord(path.substr(0, path.size() - 4) + "-8bit.bmp");
+    const std::string out = ShellWord(EightBitCopyName(path));
     return "convert " + p + " -colors 256 -type Palette -compress None BMP3:" + p +
            "  (ImageMagick; it writes 1 or 4 bits for a picture of 16 colours or fewer, where ffmpeg -i " + p +
            " -pix_fmt pal8 -c:v bmp " + out + " writes 8 bits always)";
