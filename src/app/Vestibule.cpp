@@ -10,6 +10,7 @@
 #include "app/VestibuleCommandLine.h"
 #include "app/check/tCheckPage.h"
 #include "app/check/tContentCheck.h"
+#include "toolkit/base/ascii_case.h"
 #include "toolkit/system/process.h"
 
 CVestibuleApp::CVestibuleApp()
@@ -61,13 +62,39 @@ int CVestibuleApp::ProcessShellCommand(CCommandLineInfo& info)
     const tCheckReport report = CheckContent(*writer, true);
     const int status = report.ExitStatus();
     std::fflush(stdout);
-    // The status stays the check's: pictures that could not all be made are said on stderr.
+    // Pictures the menu could not be taken to are said on stderr and the status stays the check's;
+    // pictures or a page that could not be written make the run fail with a status of its own.
     std::string problem;
     const int factor = line.m_Scale > 0 ? line.m_Scale : 1;
-    if (!WriteCheckPictures(report, line.m_PicturesDir, factor, line.m_PictureEntries, problem))
-        std::fprintf(stderr, "vestibule: --pictures: %s\n", problem.c_str());
-    return status;
+    const tPicturesResult pictures =
+        WriteCheckPictures(report, line.m_PicturesDir, factor, line.m_PictureEntries, problem);
+    if (pictures == tPicturesResult::Written)
+        return status;
+    std::fprintf(stderr, "vestibule: --pictures: %s%s\n", problem.c_str(),
+                 pictures == tPicturesResult::NotWritten ? " (no page written)" : "");
+    return pictures == tPicturesResult::NotWritten ? kPicturesNotWritten : status;
 }
+
+namespace {
+
+// Whether `out` is the content folder itself, or its WH_Data (in any case) or a folder inside it,
+// links followed: the check writes nothing into the content.
+bool IsInTheContent(const std::filesystem::path& out, const std::filesystem::path& content)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path o = fs::weakly_canonical(fs::absolute(out, error), error);
+    const fs::path c = fs::weakly_canonical(fs::absolute(content, error), error);
+    if (error)
+        return false;
+    if (o == c)
+        return true;
+    const fs::path inside = o.lexically_relative(c);
+    return !inside.empty() && *inside.begin() != ".." &&
+           toolkit::EqualIgnoringAsciiCase(inside.begin()->string(), "WH_Data");
+}
+
+} // namespace
 
 bool CVestibuleApp::MakePicturesFolder(const CVestibuleCommandLineInfo& line)
 {
@@ -75,8 +102,12 @@ bool CVestibuleApp::MakePicturesFolder(const CVestibuleCommandLineInfo& line)
     const fs::path folder(line.m_PicturesDir);
     std::error_code error;
     const fs::file_status status = fs::status(folder, error);
+    const std::string content = line.FolderToEnter().path;
     std::string problem;
-    if (fs::exists(status) && !fs::is_directory(status))
+    if (IsInTheContent(folder, content.empty() ? "." : content))
+        problem = "--pictures: '" + line.m_PicturesDir +
+                  "' is the content folder or inside its WH_Data; the check writes nothing into the content";
+    else if (fs::exists(status) && !fs::is_directory(status))
         problem = "--pictures: '" + line.m_PicturesDir + "' is a file, not a folder";
     else if (!fs::exists(status) && !fs::create_directories(folder, error) && error)
         problem = "--pictures: cannot make '" + line.m_PicturesDir + "': " + error.message();

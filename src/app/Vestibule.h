@@ -21,8 +21,11 @@ public:
     // toolkit's way (help, version, or the menu on the screen).
     int ProcessShellCommand(CCommandLineInfo& info) override;
 
-    // --pictures OUT: made when missing; false (after one line on stderr) when it is a file or cannot
-    // be made.
+    // The status of `--check --pictures` when a picture or the page could not be written.
+    static constexpr int kPicturesNotWritten = 3;
+
+    // --pictures OUT: made when missing; false (after one line on stderr) when it is a file, cannot
+    // be made, or is the content folder or inside its WH_Data (the check writes nothing there).
     static bool MakePicturesFolder(const CVestibuleCommandLineInfo& line);
 
     CString m_LaunchDir;  // folder of the program to start at exit

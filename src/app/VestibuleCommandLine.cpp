@@ -80,7 +80,8 @@ std::vector<CCommandLineInfo::Row> CVestibuleCommandLineInfo::ProgramOptions() c
          }},
         {0, "pictures", Takes::Value, "OUT",
          "with --check: draw what the menu would show as PNG files in OUT,\n"
-         "with OUT/index.html, a page of them beside the report's findings",
+         "with OUT/index.html, a page of them beside the report's findings;\n"
+         "status 3 when they cannot all be written",
          Pictures},
         {0, "entries", Takes::Value, "N", "with --pictures: show the first N entries selected (default 100)", Entries},
     };

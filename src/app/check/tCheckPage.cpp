@@ -4,10 +4,12 @@
 #include "app/check/tCheckPage.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <set>
 
 #include "app/check/tContentCheck.h"
+#include "toolkit/base/replaced_file.h"
 #include "toolkit/gdi/png_file.h"
 
 namespace {
@@ -215,9 +217,11 @@ std::string CheckPage(const tCheckReport& report, const tMenuMoments& moments, i
     return page;
 }
 
-bool WriteCheckPictures(const tCheckReport& report, const std::string& folder, int factor, int entryLimit,
-                        std::string& problem)
+tPicturesResult WriteCheckPictures(const tCheckReport& report, const std::string& folder, int factor, int entryLimit,
+                                   std::string& problem)
 {
+    // Each file is new, renamed over its name: a link already in the folder is replaced, never
+    // written through. The first picture that cannot be written stops the run.
     std::string writeError;
     const tMomentSink sink = [&](const tMenuMoment& m, const std::uint32_t* pixels) {
         std::string error;
@@ -229,14 +233,25 @@ bool WriteCheckPictures(const tCheckReport& report, const std::string& folder, i
         return true;
     };
     const tMenuMoments moments = DrawMenuMoments(report, factor, entryLimit, sink);
-    const std::string page = CheckPage(report, moments, factor);
     const std::string pagePath = folder + "/index.html";
-    std::FILE* file = std::fopen(pagePath.c_str(), "wb");
-    bool written = file && std::fwrite(page.data(), 1, page.size(), file) == page.size();
-    if (file && std::fclose(file) != 0)
-        written = false;
-    if (!written && writeError.empty())
-        writeError = "index.html: cannot be written";
-    problem = !writeError.empty() ? writeError : moments.problem;
-    return problem.empty();
+    if (writeError.empty()) {
+        const std::string page = CheckPage(report, moments, factor);
+        std::string error;
+        const bool written = toolkit::base::WriteReplacedFile(
+            pagePath,
+            [&](std::FILE* file, std::string&) {
+                return std::fwrite(page.data(), 1, page.size(), file) == page.size();
+            },
+            error);
+        if (!written)
+            writeError = "index.html: " + error;
+    }
+    if (!writeError.empty()) {
+        // No page may show pictures that are not there: a page of an earlier run goes too.
+        std::remove(pagePath.c_str());
+        problem = writeError;
+        return tPicturesResult::NotWritten;
+    }
+    problem = moments.problem;
+    return problem.empty() ? tPicturesResult::Written : tPicturesResult::NotAllDrawn;
 }
