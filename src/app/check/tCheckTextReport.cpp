@@ -1,7 +1,9 @@
 // The report for a person: each file with what it is and what is wrong with it, what the menu
 // does about that and how to mend it; the title; each entry of list.txt as it is checked; then
 // list.txt's own part with its counts, and the totals last, as a compiler gives them.
+#include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "app/check/tContentCheck.h"
 
@@ -76,10 +78,29 @@ void EntryLines(std::string& out, const tCheckedEntry& e)
     Problems(out, e.problems, "     ");
 }
 
+// The text as a terminal may show it: the report's own line ends kept, every other control
+// character (those in list.txt's text and in file names, such as an escape sequence that retitles
+// or clears the terminal) written as \xNN.
+std::string ForTerminal(std::string_view text)
+{
+    std::string shown;
+    shown.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && c != '\n') || byte == 0x7f) {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            shown += escaped;
+        } else
+            shown += c;
+    }
+    return shown;
+}
+
 class tTextReport final : public tReportWriter {
 public:
     explicit tTextReport(const tReportSink& out)
-        : m_Out(out)
+        : m_Out([out](std::string_view text) { out(ForTerminal(text)); })
     {}
 
     void Start(const tCheckReport& report) override
