@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/tErrorLog.h"
@@ -55,6 +56,31 @@ TEST(ErrorLogPath, TheFallbacksAreTmpdirThenTmpEachWithTheUsersOwnName)
     for (std::size_t i = 0; i < tErrorLog::kFallbackCount; ++i)
         EXPECT_STREQ(tErrorLog::s_FallbackLogPaths[i], atStart[i]) << "composed at start, place " << i;
 }
+
+// Lets other users pass through the folders above `path` while it lives (the search permission only,
+// no listing): a test process's own folders are its owner's alone. Their modes come back after.
+class PassableFolders {
+public:
+    explicit PassableFolders(const fs::path& path)
+    {
+        for (fs::path folder = path.parent_path(); folder != folder.root_path(); folder = folder.parent_path()) {
+            struct stat st = {};
+            if (stat(folder.c_str(), &st) == 0 && (st.st_mode & S_IXOTH) == 0 &&
+                chmod(folder.c_str(), (st.st_mode & 07777) | S_IXOTH) == 0)
+                m_Changed.emplace_back(folder, st.st_mode & 07777);
+        }
+    }
+    ~PassableFolders()
+    {
+        for (const auto& [folder, mode] : m_Changed)
+            chmod(folder.c_str(), mode);
+    }
+    PassableFolders(const PassableFolders&) = delete;
+    PassableFolders& operator=(const PassableFolders&) = delete;
+
+private:
+    std::vector<std::pair<fs::path, mode_t>> m_Changed;
+};
 
 class ErrorLogPlaces : public SupportTest {
 protected:
@@ -210,6 +236,7 @@ TEST_F(ErrorLogPlaces, AnotherUsersNamesAreLeftToThem)
     ASSERT_TRUE(fixtures::WriteTextFile(Tmpdir("Errors.log"), "root's log\n"));
     ASSERT_EQ(chmod(Tmpdir("Errors.log").c_str(), 0600), 0);
     const std::string nobodysName = "Errors-" + std::to_string(otherUid) + ".log";
+    const PassableFolders passable(m_Dir.Path());
     const pid_t child = fixtures::StartChild([&] {
         if (setgroups(0, nullptr) != 0 || setgid(otherGid) != 0 || setuid(otherUid) != 0)
             return 90;
