@@ -8,10 +8,11 @@ packages=(
   libsdl2-dev libfreetype-dev libfontconfig-dev fonts-liberation2
   libharfbuzz-dev libfribidi-dev libthai-dev fonts-dejavu-core fonts-tlwg-garuda-ttf fonts-droid-fallback
   libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
-  libsqlite3-dev libx11-dev libwayland-dev libxkbcommon-dev libpng-dev
+  libsqlite3-dev libx11-dev libwayland-dev libxkbcommon-dev libpng-dev libdbus-1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick ffmpeg sox sqlite3 jq time
   libegl-mesa0 libgl1-mesa-dri sway grim wtype cage xwayland
+  speech-dispatcher libspeechd2 dbus-daemon
 )
 [ $# -gt 0 ] && packages=("$@")
 

@@ -2,6 +2,7 @@
 #include "app/MainFrm.h"
 
 #include "app/ContentFiles.h"
+#include "app/MenuVoice.h"
 #include "app/Vestibule.h"
 #include "namelist/tTitleSettings.h"
 #include "support/tIntroDateKey.h"
@@ -23,6 +24,7 @@ ON_WM_QUERYNEWPALETTE()
 ON_WM_PALETTECHANGED()
 ON_MESSAGE(MCIWNDM_NOTIFYMODE, OnNotifyMode)
 ON_MESSAGE(kStartScreenSoundMessage, OnStartScreenSound)
+ON_MESSAGE(kStartVoiceMessage, OnStartVoice)
 END_MESSAGE_MAP()
 
 namespace {
@@ -129,6 +131,7 @@ void CMainFrame::SetScreen(tScreen screen)
         m_Background.Load(kIntroPicture);
         m_Palette.UpdateFrom(&m_Background);
         m_SoundDue = tScreen::IntroPicture; // intro.wav, once the picture is on view
+        SayIntroPicture(::ReadTitleSettings().title);
         break;
     case tScreen::Menu: SetUpMenu(); break;
     default: break;
@@ -158,6 +161,8 @@ void CMainFrame::SetUpMenu()
         CRect listRect = kListRect;
         m_NameList.Setup(&dc, &listRect, &m_Background, &m_Palette, kRowHeight);
         m_NameList.SetButtonHost(this);
+        m_NameList.SetSelectionListener(this);
+        m_NameList.SetGlide(MenuGlides());
         // A finger swiped up or down over the list moves the selection row by row, as the keys do.
         CRect touchList = kListRect;
         touchList.OffsetRect(GetAreaOrigin());
@@ -171,6 +176,10 @@ void CMainFrame::SetUpMenu()
     ReadTitleSettings();
     SetTimer(kScrollTimerId, kScrollTimerPeriod, nullptr);
     m_SoundDue = tScreen::Menu;
+    m_ButtonUnderPointer = nullptr;
+    SayMenuShown(m_Title);
+    if (const CString* name = m_NameList.GetEntry(m_NameList.GetSelected()))
+        SaySelectedName(*name, false);
 }
 
 void CMainFrame::ReadTitleSettings()
@@ -232,4 +241,25 @@ LRESULT CMainFrame::OnStartScreenSound(WPARAM wParam, LPARAM)
     } else if (m_Screen == tScreen::Menu)
         StartMusic();
     return 0;
+}
+
+LRESULT CMainFrame::OnStartVoice(WPARAM, LPARAM)
+{
+    StartMenuVoice();
+    return 0;
+}
+
+void CMainFrame::SelectionMoved(int index)
+{
+    if (const CString* name = m_NameList.GetEntry(index))
+        SaySelectedName(*name, true);
+}
+
+void CMainFrame::SelectionRested(int index)
+{
+    char info[tNameList::kInfoSize];
+    m_NameList.GetInfo(info, sizeof info, index);
+    char button[2];
+    m_NameList.GetButton(button, index);
+    SaySelectionRested(info, static_cast<char>(button[0] == 'r' ? 'R' : button[0]));
 }

@@ -11,6 +11,7 @@
 #include "image/tDibPal.h"
 #include "namelist/tActionButtonHost.h"
 #include "namelist/tNameList.h"
+#include "namelist/tSelectionListener.h"
 #include "sound/tWavePlayer.h"
 #include "support/tIntroDateKey.h"
 #include "toolkit/window/afxwin.h"
@@ -22,8 +23,10 @@ enum class tScreen { None = 0, IntroVideo = 1, IntroPicture = 2, Menu = 3 };
 // screen is on view, as opening the sound device can take tens of milliseconds (a sound server is
 // asked) that the picture does not wait for.
 inline constexpr UINT kStartScreenSoundMessage = WM_APP + 1;
+// Posted by the window's first paint: speech starts once the first picture is on view.
+inline constexpr UINT kStartVoiceMessage = WM_APP + 2;
 
-class CMainFrame : public CFrameWnd, public tActionButtonHost {
+class CMainFrame : public CFrameWnd, public tActionButtonHost, public tSelectionListener {
 public:
     CMainFrame();
     ~CMainFrame() override;
@@ -43,6 +46,9 @@ public:
     void Launch(CString folder, CString program, BOOL startAfterClose);
     // Shows Run for "R", Install for any other kind.
     void ShowActionButton(char kind) override;
+    // The list's selection, read aloud when speech is on.
+    void SelectionMoved(int index) override;
+    void SelectionRested(int index) override;
 
     // The area's top-left corner in window coordinates (negative on a screen smaller than the area).
     static CPoint GetAreaOrigin();
@@ -63,6 +69,7 @@ protected:
     void OnPaletteChanged(CWnd* focusWnd);
     LRESULT OnNotifyMode(WPARAM wParam, LPARAM lParam);
     LRESULT OnStartScreenSound(WPARAM wParam, LPARAM lParam);
+    LRESULT OnStartVoice(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 
@@ -71,6 +78,8 @@ private:
     void PrepareButtonDC(CDC& dc);
     void SetUpMenu();
     void ReadTitleSettings();
+    // Says the name of the button the pointer has entered.
+    void SayButtonUnderPointer(CPoint areaPoint);
 
     tDib m_Background;
     tDibPal m_Palette;
@@ -87,4 +96,8 @@ private:
     CString m_Title;
     int m_TitleFontSize = 24;
     COLORREF m_TitleColor = RGB(0, 0, 255);
+    // The first paint has asked for speech to start.
+    bool m_VoiceStartAsked = false;
+    // The button the pointer was last over (none: null), whose name has been said.
+    const tImageButton* m_ButtonUnderPointer = nullptr;
 };

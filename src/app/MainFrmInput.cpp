@@ -1,6 +1,7 @@
 // The main window's input: mouse and keys go to the buttons and the list on the main menu, the
 // timer glides the list, and the menu's commands start the chosen entry's program.
 #include "app/MainFrm.h"
+#include "app/MenuVoice.h"
 #include "app/Vestibule.h"
 #include "toolkit/system/process.h"
 
@@ -52,12 +53,37 @@ void CMainFrame::OnMouseMove(UINT flags, CPoint point)
         const CPoint p = point - GetAreaOrigin();
         for (tImageButton* button : {&m_QuitButton, &m_InstallButton, &m_RunButton})
             button->OnMouseMove(&dc, p);
+        SayButtonUnderPointer(p);
     }
     CFrameWnd::OnMouseMove(flags, point);
 }
 
+void CMainFrame::SayButtonUnderPointer(CPoint areaPoint)
+{
+    const tImageButton* over = nullptr;
+    const char* name = nullptr;
+    if (m_QuitButton.HitTest(areaPoint))
+        over = &m_QuitButton, name = kQuitWord;
+    else if (m_InstallButton.HitTest(areaPoint))
+        over = &m_InstallButton, name = kInstallWord;
+    else if (m_RunButton.HitTest(areaPoint))
+        over = &m_RunButton, name = kRunWord;
+    if (over != m_ButtonUnderPointer && over)
+        SayButtonName(name);
+    m_ButtonUnderPointer = over;
+}
+
 void CMainFrame::OnKeyDown(UINT key, UINT repeat, UINT flags)
 {
+    // Someone who hears the menu cannot aim a click: with speech on, Enter or Space leaves the
+    // intro picture as a click does (a key held since before it repeats and does not).
+    constexpr UINT kKeyWasDown = 0x4000; // the key-down flags' bit for a key already down
+    const bool held = (flags & kKeyWasDown) != 0;
+    if (GetScreen() == tScreen::IntroPicture && (key == VK_RETURN || key == VK_SPACE) && !held && MenuSpeaks()) {
+        SetScreen(tScreen::Menu);
+        CFrameWnd::OnKeyDown(key, repeat, flags);
+        return;
+    }
     if (GetScreen() == tScreen::Menu) {
         if (key == VK_RETURN)
             RunSelection();
@@ -71,6 +97,8 @@ void CMainFrame::OnKeyDown(UINT key, UINT repeat, UINT flags)
 void CMainFrame::OnTimer(UINT_PTR id)
 {
     // At rest the tick draws nothing and makes no DC.
+    if (GetScreen() == tScreen::Menu)
+        m_NameList.SetGlide(MenuGlides());
     if (GetScreen() == tScreen::Menu && m_NameList.TickHasWork()) {
         CClientDC dc(this);
         dc.SetViewportOrg(GetAreaOrigin());

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/MainFrm.h"
+#include "app/MenuVoice.h"
 #include "toolkit/gdi/font.h"
 
 BOOL CMainFrame::OnEraseBkgnd(CDC* dc)
@@ -29,11 +30,16 @@ void CMainFrame::OnPaint()
     dc.SetViewportOrg(GetAreaOrigin());
     if (m_SoundDue != tScreen::None)
         PostMessage(kStartScreenSoundMessage, static_cast<WPARAM>(m_SoundDue), 0);
+    if (!m_VoiceStartAsked) {
+        m_VoiceStartAsked = true;
+        PostMessage(kStartVoiceMessage, 0, 0);
+    }
     if (GetScreen() != tScreen::Menu)
         return; // the erase drew the picture; the video window paints itself
     DrawTitle(&dc);
     for (tImageButton* button : {&m_QuitButton, &m_InstallButton, &m_RunButton})
         button->DrawState(&dc);
+    m_NameList.SetGlide(MenuGlides());
     m_NameList.Paint(&dc, -1);
     m_NameList.m_InfoPane.Redraw(&dc);
 }

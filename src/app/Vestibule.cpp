@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/MainFrm.h"
+#include "app/MenuVoice.h"
 #include "app/VestibuleCommandLine.h"
 #include "app/check/tCheckPage.h"
 #include "app/check/tContentCheck.h"
@@ -44,8 +45,11 @@ std::unique_ptr<CCommandLineInfo> CVestibuleApp::CreateCommandLineInfo() const
 int CVestibuleApp::ProcessShellCommand(CCommandLineInfo& info)
 {
     const auto& line = static_cast<const CVestibuleCommandLineInfo&>(info);
-    if (!line.m_Check || line.m_Help || line.m_Version)
+    if (!line.m_Check || line.m_Help || line.m_Version) {
+        if (!line.m_Help && !line.m_Version)
+            SetMenuAccessChoices({line.m_Speak, line.m_NoGlide});
         return CWinApp::ProcessShellCommand(info);
+    }
     if (!line.m_PicturesDir.empty() && !MakePicturesFolder(line))
         return kBadCommandLine;
     if (!EnterFolder(info))

@@ -1,4 +1,5 @@
-// The menu's own options (--check, --json), its help text and version.
+// The menu's own options (--check, --json, --pictures, --entries, --speak, --no-glide), its help
+// text and version.
 #include "app/VestibuleCommandLine.h"
 
 #include <unistd.h>
@@ -84,6 +85,20 @@ std::vector<CCommandLineInfo::Row> CVestibuleCommandLineInfo::ProgramOptions() c
          "status 3 when they cannot all be written",
          Pictures},
         {0, "entries", Takes::Value, "N", "with --pictures: show the first N entries selected (default 100)", Entries},
+        {0, "speak", Takes::Nothing, "",
+         "read the menu aloud through speech-dispatcher (also on, without\n"
+         "this option, while the desktop's screen reader runs)",
+         [](CCommandLineInfo& info, auto) {
+             Menu(info).m_Speak = true;
+             return std::string();
+         }},
+        {0, "no-glide", Takes::Nothing, "",
+         "move the list to the selection at once instead of gliding (also\n"
+         "so when the desktop asks for less animation)",
+         [](CCommandLineInfo& info, auto) {
+             Menu(info).m_NoGlide = true;
+             return std::string();
+         }},
     };
 }
 

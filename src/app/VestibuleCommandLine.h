@@ -1,7 +1,8 @@
 // CVestibuleCommandLineInfo: the menu's command line. Besides the options every program of the
 // toolkit takes, `--check [DIR]` checks a content folder instead of running, `--json` writes that
 // check's report as JSON, and `--pictures OUT` draws what the menu would show into PNG files and a
-// page (`--entries N`: how many entries it shows selected).
+// page (`--entries N`: how many entries it shows selected). `--speak` reads the menu aloud and
+// `--no-glide` keeps the list from gliding.
 #pragma once
 
 #include <string>
@@ -21,6 +22,8 @@ public:
     // --entries N: how many entries the pictures show selected, one picture each.
     int m_PictureEntries = kDefaultPictureEntries;
     bool m_EntriesGiven = false;
+    bool m_Speak = false;   // --speak: read the menu aloud through speech-dispatcher
+    bool m_NoGlide = false; // --no-glide: the list goes to its selection at once
     static constexpr int kDefaultPictureEntries = 100;
 
     Folder FolderToEnter() const override;

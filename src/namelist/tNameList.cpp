@@ -65,6 +65,7 @@ void tNameList::Setup(CDC* dc, CRect* rect, tDib* background, tDibPal* palette, 
 BOOL tNameList::Load(const char* fileName)
 {
     m_Entries.clear();
+    m_RestToTell = true;
     // Each record becomes an entry as soon as it is read (its texts in one block): a list of many
     // records is never held twice.
     bool cutShort = false;

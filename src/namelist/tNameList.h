@@ -15,6 +15,7 @@
 
 #include "namelist/tActionButtonHost.h"
 #include "namelist/tInfoPane.h"
+#include "namelist/tSelectionListener.h"
 #include "toolkit/base/base.h"
 #include "toolkit/gdi/cdc.h"
 #include "toolkit/gdi/font.h"
@@ -47,6 +48,11 @@ public:
     void SetActive(BOOL active);
     // The window that shows the selected entry's button (the main window); none: no button follows.
     void SetButtonHost(tActionButtonHost* host) { m_pButtonHost = host; }
+    // Who hears of moves and rests of the selection; none: nobody.
+    void SetSelectionListener(tSelectionListener* listener) { m_pSelectionListener = listener; }
+    // With the glide off the list goes to its selection at once: the next paint and the next tick
+    // show it settled. The rest before the pane and the button follow stays as it is.
+    void SetGlide(bool glide) { m_Glide = glide; }
     // Draws the list at `offset` (-1: at the current scroll offset) into dc, whose origin is the
     // menu frame's corner; then lets the pane and the action button follow a settled selection.
     void Paint(CDC* dc, int offset);
@@ -135,6 +141,10 @@ private:
     CDC m_OffscreenDC;
     CBitmap m_OffscreenBitmap;
     tActionButtonHost* m_pButtonHost = nullptr;
+    tSelectionListener* m_pSelectionListener = nullptr;
+    bool m_Glide = true;
+    // The selection's rest has not been told to the listener yet (a new list's first one included).
+    bool m_RestToTell = true;
     tDib* m_pBackground = nullptr;
     tDibPal* m_pPalette = nullptr;
     CFont m_Font;

@@ -16,6 +16,9 @@ void tNameList::Select(int index)
     m_SelectTime = GetTickCount();
     m_EverSelected = true;
     m_FollowPending = true;
+    m_RestToTell = true;
+    if (m_pSelectionListener)
+        m_pSelectionListener->SelectionMoved(m_Selected);
 }
 
 void tNameList::ScrollStep(CDC* dc)
@@ -30,6 +33,10 @@ void tNameList::ScrollStep(CDC* dc)
         // they would have at a step of a longer glide.
         if (FollowIsDue())
             Paint(dc, -1);
+        return;
+    }
+    if (!m_Glide) {
+        Paint(dc, target);
         return;
     }
     // A quarter of the remaining distance, at least one pixel.

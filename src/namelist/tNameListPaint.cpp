@@ -54,6 +54,8 @@ void tNameList::Paint(CDC* dc, int offset)
 
     if (offset != -1)
         m_ScrollOffset = offset;
+    else if (!m_Glide)
+        m_ScrollOffset = m_Selected * m_RowHeight;
     DrawEntries(m_ScrollOffset);
     if (dc)
         dc->BitBlt(m_Rect.left, m_Rect.top, width, height, &m_OffscreenDC, 0, 0, SRCCOPY);
@@ -116,4 +118,9 @@ void tNameList::FollowSettledSelection(CDC* dc)
     button[0] = toolkit::UpperAscii(button[0]);
     if (m_pButtonHost)
         m_pButtonHost->ShowActionButton(button[0]);
+    if (m_RestToTell) {
+        m_RestToTell = false;
+        if (m_pSelectionListener)
+            m_pSelectionListener->SelectionRested(m_Selected);
+    }
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "toolkit/gdi/font.h"
+#include "toolkit/platform/narrator.h"
 #include "toolkit/system/diag.h"
 #include "toolkit/window/end_signals.h"
 #include "toolkit/window/message_box_layout.h"
@@ -218,6 +219,19 @@ int RunModalLoop(HWND hwnd, Box& box)
     return box.answer;
 }
 
+// What the box says aloud when it appears (when speech is on): its text, then its buttons' names.
+void SayBox(const Box& box)
+{
+    toolkit::platform::Say(box.text, true);
+    for (const auto& button : box.buttons.buttons) {
+        std::string label;
+        for (const char* c = button.label; *c; ++c)
+            if (*c != '&')
+                label += *c;
+        toolkit::platform::Say(label, false);
+    }
+}
+
 bool RegisterBoxClass()
 {
     static const bool registered = RegisterWindowClass(kBoxClass, BoxProc) != FALSE;
@@ -259,6 +273,7 @@ int ShowMessageBox(const char* title, const char* text, UINT type)
         TheDisplay().SetOwner(hwnd->native, TopLevelOf(owner)->native);
     Boxes()[hwnd] = &box;
     ShowWindow(hwnd, SW_SHOW);
+    SayBox(box);
     const int answer = RunModalLoop(hwnd, box);
     Boxes().erase(hwnd);
     DestroyWindow(hwnd);
