@@ -14,8 +14,8 @@ TEST(VoiceLanguage, TheLanguagePartOfALocaleName)
         const char* locale;
         const char* language;
     } cases[] = {
-        {"ru_RU.UTF-8", "ru"}, {"de_DE", "de"},   {"fr", "fr"},     {"sr_RS@latin", "sr"}, {"ast_ES.UTF-8", "ast"},
-        {"EN_us", "en"},       {"C", "en"},       {"C.UTF-8", "en"}, {"POSIX", "en"},      {"", "en"},
+        {"ru_RU.UTF-8", "ru"}, {"de_DE", "de"}, {"fr", "fr"},      {"sr_RS@latin", "sr"}, {"ast_ES.UTF-8", "ast"},
+        {"EN_us", "en"},       {"C", "en"},     {"C.UTF-8", "en"}, {"POSIX", "en"},       {"", "en"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(LanguageOfLocale(c.locale), c.language) << c.locale;

@@ -78,8 +78,7 @@ int main(int argc, char** argv)
     while (dbus_connection_read_write(connection, -1)) {
         while (DBusMessage* call = dbus_connection_pop_message(connection)) {
             DBusMessage* reply = nullptr;
-            if (screenReader != "none" &&
-                dbus_message_is_method_call(call, "org.freedesktop.DBus.Properties", "Get") &&
+            if (screenReader != "none" && dbus_message_is_method_call(call, "org.freedesktop.DBus.Properties", "Get") &&
                 TwoStrings(call, "org.a11y.Status", "ScreenReaderEnabled"))
                 reply = BooleanReply(call, screenReader == "true", false);
             else if (animations != "none" &&

@@ -212,6 +212,8 @@ void StartNarrator(NarratorStart start) { TheNarrator().Start(std::move(start));
 
 void Say(std::string_view text, bool interrupt)
 {
+    if (!TheNarrator().MaySpeak())
+        return; // speech is off for this run: nothing to make
     if (interrupt)
         TheNarrator().Queue({Request::Kind::Cancel, {}});
     std::string speakable = SpeakableText(text);
@@ -221,7 +223,10 @@ void Say(std::string_view text, bool interrupt)
 
 void CancelSpeech() { TheNarrator().Queue({Request::Kind::Cancel, {}}); }
 
-void SetSpeechLanguage(std::string_view language) { TheNarrator().Queue({Request::Kind::Language, std::string(language)}); }
+void SetSpeechLanguage(std::string_view language)
+{
+    TheNarrator().Queue({Request::Kind::Language, std::string(language)});
+}
 
 bool NarratorMaySpeak() { return TheNarrator().MaySpeak(); }
 

@@ -23,8 +23,12 @@ TEST(SpeakableText, KeepsValidTextAndDropsWhatTheServiceWouldRefuse)
         {"line breaks and tabs become spaces", "one\r\ntwo\tthree", "one  two three"},
         {"spaces and line breaks at the ends go", " Failed to open file x.bmp\n", "Failed to open file x.bmp"},
         {"only spaces: nothing", " \r\n ", ""},
-        {"other control characters go", std::string("a\x01" "b\x7F" "c"), "abc"},
-        {"a lone Windows-1252 byte goes", "caf\xE9 cr\xE8me", "caf cr me"},
+        {"other control characters go",
+         std::string("a\x01"
+                     "b\x7F"
+                     "c"),
+         "abc"},
+        {"a lone Windows-1252 byte goes", "caf\xE9 cr\xE8me", "caf crme"},
         {"a cut sequence at the end goes", "ab\xE6\x97", "ab"},
         {"an overlong form goes", "x\xC0\xAFy", "xy"},
         {"a surrogate goes", "x\xED\xA0\x80y", "xy"},
