@@ -4,8 +4,8 @@
 # to a file, so no synthesis weighs on the machine):
 # - start to the intro picture on screen (exec to the screen's pixel, a second start of the day),
 #   alternating --speak and no option, medians compared;
-# - CPU on the menu at rest over the same number of seconds, speech on and off, one after the other
-#   (one copy runs at a time).
+# - CPU on the menu at rest over the same number of seconds, speech on and off in turn over a few
+#   rounds (one copy runs at a time), medians compared.
 # Each figure is printed with its goal (speech on within 1.1 x of off). Skips with a message when
 # Xvfb, xdotool or speech-dispatcher is missing.
 # Usage: speech.sh PROGRAM PIXELWAIT MAKE_DEMO DEMO_CACHE
@@ -86,15 +86,21 @@ rest_cpu() { # options...
   stop "$pid"
   awk -v d=$((b - a)) -v t=$((t1 - t0)) 'BEGIN { printf "%.3f", 100 * d / t }'
 }
+# Rounds in turn, speech on then off, so that whatever else the machine does weighs on both alike.
+rounds=${BENCH_SPEECH_ROUNDS:-3}
 rm -f "$work/speech/said.txt"
-on_cpu=$(rest_cpu --speak)
+for i in $(seq 1 "$rounds"); do
+  rest_cpu --speak >>"$work/on.cpu"; echo >>"$work/on.cpu"
+  rest_cpu >>"$work/off.cpu"; echo >>"$work/off.cpu"
+done
+on_cpu=$(median <"$work/on.cpu")
+off_cpu=$(median <"$work/off.cpu")
 said=$(wc -l <"$work/speech/said.txt" 2>/dev/null || echo 0)
-off_cpu=$(rest_cpu)
 
-echo "bench_speech: the menu with speech on (--speak, a speech-dispatcher of its own) against off (1024 x 768 Xvfb, $runs starts each, ${rest_seconds} s at rest)"
+echo "bench_speech: the menu with speech on (--speak, a speech-dispatcher of its own) against off (1024 x 768 Xvfb, $runs starts each, $rounds x ${rest_seconds} s at rest each)"
 printf '  %-40s %10s %10s %8s  %s\n' figure on off ratio goal
 printf '  %-40s %8s ms %7s ms %8s  at most 1.1 x off: %s\n' "exec to the intro picture (median)" \
   "$on_start" "$off_start" "$(ratio "$on_start" "$off_start")" "$(verdict "$(ratio "$on_start" "$off_start")" 1.1)"
 printf '  %-40s %9s %% %8s %% %8s  at most 1.1 x off: %s\n' "CPU at rest on the menu" \
   "$on_cpu" "$off_cpu" "$(ratio "$on_cpu" "$off_cpu")" "$(verdict "$(ratio "$on_cpu" "$off_cpu")" 1.1)"
-echo "  lines spoken while speech was on: $said"
+echo "  lines spoken in the rounds with speech on: $said"
