@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config ccache
+  build-essential cmake ninja-build pkg-config ccache python3 unicode-data
   libsdl2-dev libfreetype-dev libfontconfig-dev fonts-liberation2
   libharfbuzz-dev libfribidi-dev libthai-dev fonts-dejavu-core fonts-tlwg-garuda-ttf fonts-droid-fallback
   libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
