@@ -109,8 +109,8 @@ void CMainFrame::OnTimer(UINT_PTR id)
 
 void CMainFrame::RunSelection()
 {
-    char folder[260];
-    char program[260];
+    char folder[tNameList::kPathSize];
+    char program[tNameList::kPathSize];
     m_NameList.GetFolder(folder, sizeof folder);
     m_NameList.GetProgram(program, sizeof program, -1);
     const BOOL after = m_NameList.IsStartAfterClose(-1);

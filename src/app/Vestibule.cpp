@@ -10,7 +10,9 @@
 #include "app/MenuVoice.h"
 #include "app/VestibuleCommandLine.h"
 #include "app/check/tCheckPage.h"
+#include "app/ContentFiles.h"
 #include "app/check/tContentCheck.h"
+#include "namelist/tContentCodePage.h"
 #include "toolkit/base/ascii_case.h"
 #include "toolkit/system/process.h"
 
@@ -23,6 +25,8 @@ BOOL CVestibuleApp::InitInstance()
     // Another copy (or any window titled like ours) is running: end silently.
     if (FindWindow(nullptr, kMainWindowTitle) != nullptr)
         return FALSE;
+    // The content's text is decoded as it is read, so its code page is known first.
+    ChooseContentCodePage(kListFile);
 
     auto* frame = new CMainFrame;
     if (!frame->m_hWnd) {
@@ -45,6 +49,7 @@ std::unique_ptr<CCommandLineInfo> CVestibuleApp::CreateCommandLineInfo() const
 int CVestibuleApp::ProcessShellCommand(CCommandLineInfo& info)
 {
     const auto& line = static_cast<const CVestibuleCommandLineInfo&>(info);
+    SetCommandLineCodePage(line.m_CodePage);
     if (!line.m_Check || line.m_Help || line.m_Version) {
         if (!line.m_Help && !line.m_Version)
             SetMenuAccessChoices({line.m_Speak, line.m_NoGlide});

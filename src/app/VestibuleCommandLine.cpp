@@ -7,6 +7,7 @@
 #include <charconv>
 
 #include "app/MainLayout.h"
+#include "toolkit/text/code_page.h"
 
 #ifndef VESTIBULE_VERSION
 #define VESTIBULE_VERSION "unknown"
@@ -61,6 +62,19 @@ std::string Entries(CCommandLineInfo& info, std::optional<std::string_view> valu
     return "";
 }
 
+std::string CodePage(CCommandLineInfo& info, std::optional<std::string_view> value)
+{
+    const std::string_view text = value.value_or("");
+    unsigned page = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), page);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+        !toolkit::text::IsKnownCodePage(page))
+        return "'" + std::string(text) + "' is not a code page the menu reads (" + toolkit::text::KnownCodePageList() +
+               ")";
+    Menu(info).m_CodePage = page;
+    return "";
+}
+
 } // namespace
 
 CVestibuleCommandLineInfo::CVestibuleCommandLineInfo() { m_ScaledArea = CSize(kAreaWidth, kAreaHeight); }
@@ -99,6 +113,11 @@ std::vector<CCommandLineInfo::Row> CVestibuleCommandLineInfo::ProgramOptions() c
              Menu(info).m_NoGlide = true;
              return std::string();
          }},
+        {0, "codepage", Takes::Value, "N",
+         "read the content's text in Windows code page N (1252, 1251, 932,\n"
+         "65001 for UTF-8...); default: a UTF-8 byte-order mark in list.txt,\n"
+         "else its CodePage=N key, else the one for the locale (LANG)",
+         CodePage},
     };
 }
 

@@ -1,8 +1,9 @@
 // CVestibuleCommandLineInfo: the menu's command line. Besides the options every program of the
 // toolkit takes, `--check [DIR]` checks a content folder instead of running, `--json` writes that
 // check's report as JSON, and `--pictures OUT` draws what the menu would show into PNG files and a
-// page (`--entries N`: how many entries it shows selected). `--speak` reads the menu aloud and
-// `--no-glide` keeps the list from gliding.
+// page (`--entries N`: how many entries it shows selected). `--speak` reads the menu aloud,
+// `--no-glide` keeps the list from gliding and `--codepage N` names the code page the content's
+// text is written in.
 #pragma once
 
 #include <string>
@@ -25,6 +26,8 @@ public:
     bool m_Speak = false;   // --speak: read the menu aloud through speech-dispatcher
     bool m_NoGlide = false; // --no-glide: the list goes to its selection at once
     static constexpr int kDefaultPictureEntries = 100;
+    // --codepage N: the code page of the content's text; 0: none given (the file or the locale says).
+    unsigned m_CodePage = 0;
 
     Folder FolderToEnter() const override;
 

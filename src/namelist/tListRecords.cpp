@@ -8,6 +8,7 @@
 
 #include "toolkit/system/path.h"
 #include "toolkit/system/regular_file.h"
+#include "toolkit/text/ansi_code_page.h"
 
 std::string& tListRecordReader::Field(tListRecord& record, int field)
 {
@@ -81,6 +82,24 @@ void tListRecordReader::HandOverComplete(const std::function<void(tListRecord&)>
     m_Records.erase(m_Records.begin(), m_Records.begin() + static_cast<std::ptrdiff_t>(complete));
 }
 
+void DecodeListRecord(tListRecord& record, unsigned codePage)
+{
+    for (int field = 1; field <= tListRecordReader::kFieldCount; ++field) {
+        std::string& text = tListRecordReader::Field(record, field);
+        const std::size_t index = static_cast<std::size_t>(field - 1);
+        std::size_t keep = text.size();
+        if (record.Lengths[index] > text.size())
+            keep = toolkit::text::WholeCharactersBeforeCut(codePage, text);
+        record.Problems[index] = {};
+        bool ascii = keep == text.size();
+        for (std::size_t i = 0; ascii && i < keep; ++i)
+            ascii = static_cast<unsigned char>(text[i]) < 0x80;
+        if (ascii) // the same in every code page
+            continue;
+        text = toolkit::text::Decode(codePage, std::string_view(text).substr(0, keep), &record.Problems[index]);
+    }
+}
+
 std::vector<tListRecord> tListRecordReader::TakeRecords()
 {
     std::vector<tListRecord> records;
@@ -118,12 +137,14 @@ bool tListFile::Read(const std::function<void(tListRecord&)>& each, int* endStat
     std::uint64_t at = 0;
     std::size_t handed = 0;
     bool full = false;
+    const unsigned codePage = toolkit::text::AnsiCodePage();
     const std::function<void(tListRecord&)> take = [&](tListRecord& record) {
         if (handed >= kListRecordLimit) {
             full = true;
             return;
         }
         ++handed;
+        DecodeListRecord(record, codePage);
         each(record);
     };
     tListRecordReader reader;

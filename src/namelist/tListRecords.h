@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "toolkit/system/profile.h"
+#include "toolkit/text/code_page.h"
 
 // One record's fields, in file order, cut to the sizes the list keeps.
 struct tListRecord {
@@ -22,9 +23,18 @@ struct tListRecord {
     std::string Info;      // field 7
     // How many bytes each field held in the file, before it was cut to its limit.
     std::array<std::size_t, 7> Lengths{};
+    // Once decoded (DecodeListRecord): what of each field did not fit the code page.
+    std::array<toolkit::text::DecodeProblems, 7> Problems{};
 };
 
-// Reads records byte by byte. States: 0 outside a record; 2k-1 inside field k (k = 1..7); 2k after
+// Turns a record's fields, as the reader cut them from the file's bytes, into UTF-8: a field cut to
+// its limit first loses a character the cut split (in a double-byte code page, a lead byte whose
+// trail was cut off), then each field is decoded from `codePage`, what did not fit noted in Problems.
+void DecodeListRecord(tListRecord& record, unsigned codePage);
+
+// Reads records byte by byte; the fields keep the file's bytes. Looking at single bytes for "<" and
+// ">" is sound in every code page the content may use: neither is ever the second byte of a
+// double-byte character (those start at 0x40), nor part of a UTF-8 sequence. States: 0 outside a record; 2k-1 inside field k (k = 1..7); 2k after
 // field k and before field k+1 (k = 1..6).
 class tListRecordReader {
 public:
@@ -43,9 +53,10 @@ public:
     void HandOverComplete(const std::function<void(tListRecord&)>& each);
     int State() const { return m_State; }
 
-private:
-    std::string& Field(tListRecord& record, int field);
+    // Field k (1 to 7) of a record.
+    static std::string& Field(tListRecord& record, int field);
 
+private:
     int m_State = 0;
     std::vector<tListRecord> m_Records;
 };
@@ -69,7 +80,7 @@ public:
 
     bool IsOpen() const { return m_Fd >= 0; }
     // Reads the records from the file's start, each handed to `each` as soon as it is read (the
-    // last one at the end). False when the file is not open or a read fails; the records handed
+    // last one at the end), decoded from the process's ANSI code page into UTF-8. False when the file is not open or a read fails; the records handed
     // before the failure stand. endState, when given, receives the reader's state at the end of
     // what was read: 0 unless it ends inside a record. Reading ends at kListRecordLimit records, at
     // kListFileLimit bytes and at the size the file had when it was opened; cutShort, when given,

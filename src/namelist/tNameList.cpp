@@ -12,13 +12,14 @@
 
 namespace {
 
-// strncpy into a buffer of `size` bytes, but always ending in a zero byte: at most size - 1
-// characters, the rest of the buffer zero.
+// strncpy into a buffer of `size` bytes, but always ending in a zero byte: at most size - 1 bytes of
+// whole UTF-8 characters, the rest of the buffer zero.
 void CopyText(char* buffer, int size, const char* text, std::size_t length)
 {
     if (!buffer || size <= 0)
         return;
-    const std::size_t n = std::min(length, static_cast<std::size_t>(size - 1));
+    const std::size_t n = toolkit::text::WholeCharacterPrefix(
+        toolkit::text::kUtf8CodePage, std::string_view(text, length), static_cast<std::size_t>(size - 1));
     if (n)
         std::memcpy(buffer, text, n);
     std::memset(buffer + n, 0, static_cast<std::size_t>(size) - n);

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "toolkit/text/code_page.h"
 #include "namelist/tActionButtonHost.h"
 #include "namelist/tInfoPane.h"
 #include "namelist/tSelectionListener.h"
@@ -26,10 +27,11 @@ struct tListRecord;
 
 class tNameList {
 public:
-    // Text buffer sizes of the fields (the text and its zero byte).
-    static constexpr int kNameSize = 250;
-    static constexpr int kPathSize = 260;
-    static constexpr int kInfoSize = 1560;
+    // Text buffer sizes of the fields (the text and its zero byte): the file's 249, 259 and 1559
+    // bytes, decoded into UTF-8, take at most three times as many.
+    static constexpr int kNameSize = 249 * static_cast<int>(toolkit::text::kMaxUtf8PerByte) + 1;
+    static constexpr int kPathSize = 259 * static_cast<int>(toolkit::text::kMaxUtf8PerByte) + 1;
+    static constexpr int kInfoSize = 1559 * static_cast<int>(toolkit::text::kMaxUtf8PerByte) + 1;
     // A selection must rest longer than this before the pane and the button follow it.
     static constexpr int kSettleMilliseconds = 250;
 
@@ -57,7 +59,8 @@ public:
     // menu frame's corner; then lets the pane and the action button follow a settled selection.
     void Paint(CDC* dc, int offset);
 
-    // Getters. Each copy is cut to size - 1 characters and zero-filled to size bytes.
+    // Getters. Each copy (UTF-8) is cut to at most size - 1 bytes of whole characters and
+    // zero-filled to size bytes.
     // The selected entry's Folder.
     void GetFolder(char* buffer, int size);
     // An entry's Program; -1 (any negative) or an index at or beyond the count: the selected entry.
@@ -101,8 +104,8 @@ private:
     // One entry, kept small: a list may hold a hundred thousand of them.
     struct Entry {
         CString name;
-        // Folder, Program, Spare and Info one after another (one block instead of four); each
-        // field is at most 1559 characters, so their ends fit in 16 bits.
+        // Folder, Program, Spare and Info one after another (one block instead of four); together
+        // at most 3 x (3 x 259 + 1559) bytes of UTF-8, so their ends fit in 16 bits.
         std::string texts;
         std::uint16_t folderEnd = 0;
         std::uint16_t programEnd = 0;

@@ -1,4 +1,7 @@
-// The platform's rules for taking a command line apart. Nothing here touches a shell.
+// The platform's rules for taking a command line apart. Nothing here touches a shell. The command
+// line is UTF-8 (the content's text is decoded when read), where the blank, the quote and the
+// backslash are never part of another character: looking at single bytes splits on whole characters
+// (a double-byte code page's 0x5C trail byte was turned into its character before).
 #pragma once
 
 #include <string>

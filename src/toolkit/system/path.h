@@ -8,11 +8,16 @@
 
 namespace toolkit::system {
 
-// Turns a path written with backslashes into a POSIX path:
+// Turns a path written with backslashes into a POSIX path. The path is UTF-8 (the content's text is
+// decoded when read), so a backslash byte is always a backslash, never the second byte of a
+// double-byte character:
 // - backslashes (and slashes) separate components; repeated separators count as one;
 // - a leading separator means the root, and so does a drive prefix ("C:", "C:\"), which is dropped;
-// - each component that does not exist under its exact name is matched without regard to (ASCII)
-//   case against the entries of the directory built so far, as the platform's file system did;
+// - each component that does not exist under its exact name is matched without regard to case
+//   (Unicode simple case folding: "ÜBER" finds "Über", "ИГРЫ" finds "Игры") against the entries
+//   of the directory built so far, as the platform's file systems did; an entry whose name is not
+//   UTF-8 (a medium mounted with a legacy character set) matches by its bytes, and by those bytes
+//   read in the process's ANSI code page;
 //   among several such matches the one that sorts first byte-wise is taken, so the choice is stable;
 // - failing that, a name with a version suffix matches the name without it ("LIST.TXT;1" and
 //   "README.;1" as an ISO 9660 disc mounted without name mapping shows "list.txt" and "readme"),

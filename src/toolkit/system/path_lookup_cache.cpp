@@ -1,6 +1,6 @@
 // The look-ups' questions to the file system, and the scope that remembers their answers. A folder's
-// listing is kept indexed by the names folded to lower case, so that matching a name without regard
-// to case costs one hash look-up however large the folder is.
+// listing is kept indexed by the names case-folded (Unicode simple folding of UTF-8 names), so that
+// matching a name without regard to case costs one hash look-up however large the folder is.
 #include "toolkit/system/path_lookup_cache.h"
 
 #include <dirent.h>
@@ -15,18 +15,17 @@
 #include <unordered_set>
 #include <version>
 
-#include "toolkit/base/ascii_case.h"
 #include "toolkit/system/path_queries.h"
+#include "toolkit/text/ansi_code_page.h"
+#include "toolkit/text/case_fold.h"
+#include "toolkit/text/code_page.h"
+#include "toolkit/text/utf8.h"
 
 namespace {
 
-std::string Folded(std::string_view name)
-{
-    std::string folded(name);
-    for (char& c : folded)
-        c = toolkit::FoldAsciiCase(c);
-    return folded;
-}
+// Names asked for are UTF-8 (the content's text is decoded when read); bytes that are not UTF-8
+// stay as they are and must match exactly.
+std::string Folded(std::string_view name) { return toolkit::text::FoldCase(name); }
 
 // A name as an ISO 9660 disc mounted without name mapping shows it, "LIST.TXT;1" (or "README.;1"
 // for a name without extension), split into the name the disc's own file system would present
@@ -118,9 +117,11 @@ private:
         if (candidate == "." || candidate == "..")
             return;
         m_Names.emplace(candidate);
-        const auto [same, added] = m_ByName.try_emplace(Folded(candidate), candidate);
-        if (!added && candidate < same->second)
-            same->second = std::string(candidate);
+        Index(Folded(candidate), candidate);
+        // A name that is not UTF-8 comes from a medium mounted with a legacy character set: it is
+        // found by its own bytes, and by what they say in the content's code page.
+        if (!toolkit::text::IsValidUtf8(candidate))
+            Index(Folded(toolkit::text::Decode(toolkit::text::AnsiCodePage(), candidate)), candidate);
         // A name that a look-up finds by its own spelling is found before any versioned name, so
         // indexing it by its versionless name as well changes no answer.
         if (const auto versioned = SplitVersion(candidate)) {
@@ -141,6 +142,13 @@ private:
         // unordered containers by their own key type only.
         return m_Names.find(std::string(name)) != m_Names.end();
 #endif
+    }
+
+    void Index(const std::string& folded, std::string_view candidate)
+    {
+        const auto [same, added] = m_ByName.try_emplace(folded, candidate);
+        if (!added && candidate < same->second)
+            same->second = std::string(candidate);
     }
 
     struct NameHash {

@@ -15,8 +15,12 @@
 
 #include "toolkit/system/path.h"
 #include "toolkit/system/regular_file.h"
+#include "toolkit/text/ansi_code_page.h"
+#include "toolkit/text/code_page.h"
 
 namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -75,6 +79,7 @@ bool ScanProfile(LPCSTR fileName, Visit visit)
     std::string line;
     char chunk[4096];
     bool more = true;
+    bool first = true;
     while (more && left > 0) {
         const std::size_t got =
             std::fread(chunk, 1, static_cast<std::size_t>(std::min<std::uint64_t>(left, sizeof chunk)), file);
@@ -82,6 +87,10 @@ bool ScanProfile(LPCSTR fileName, Visit visit)
             break;
         left -= got;
         std::string_view data(chunk, got);
+        // A UTF-8 byte-order mark is no part of the first line: a section header there still counts.
+        if (first && data.substr(0, 3) == kByteOrderMark)
+            data.remove_prefix(3);
+        first = false;
         while (more && !data.empty()) {
             const std::size_t end = data.find('\n');
             // Of a longer line only its first kProfileLineLimit bytes are held; the rest is skipped.
@@ -131,12 +140,12 @@ std::string_view WithoutTrailingBlanks(LPCSTR text)
     return s;
 }
 
-// Copies text cut to size - 1 characters and a zero byte.
+// Copies UTF-8 text cut to at most size - 1 bytes of whole characters, and a zero byte.
 DWORD CopyCut(std::string_view text, LPSTR buffer, DWORD size)
 {
     if (!buffer || size == 0)
         return 0;
-    const std::size_t n = std::min<std::size_t>(text.size(), size - 1);
+    const std::size_t n = toolkit::text::WholeCharacterPrefix(toolkit::text::kUtf8CodePage, text, size - 1);
     if (n) // an empty value (a key line without "=") may have no data pointer at all
         std::memcpy(buffer, text.data(), n);
     buffer[n] = '\0';
@@ -181,8 +190,9 @@ DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, L
     // and a file of millions of lines must not make the list that long.
     std::vector<std::string> names;
     std::size_t gathered = 0;
+    const unsigned page = toolkit::text::AnsiCodePage();
     const auto gather = [&](std::string_view name) {
-        names.emplace_back(name);
+        names.push_back(toolkit::text::Decode(page, name));
         gathered += name.size() + 1;
         return gathered <= size;
     };
@@ -198,7 +208,7 @@ DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, L
     ScanSection(fileName, section, [&](const Line& line) {
         if (!toolkit::EqualIgnoringAsciiCase(line.name, key))
             return true;
-        copied = CopyCut(line.value, buffer, size);
+        copied = CopyCut(toolkit::text::Decode(page, line.value), buffer, size);
         return false;
     });
     return copied ? *copied : CopyCut(WithoutTrailingBlanks(defaultValue), buffer, size);
@@ -209,13 +219,18 @@ void GetPrivateProfileValues(LPCSTR section, std::vector<ProfileValue>& values, 
     std::vector<bool> found(values.size(), false);
     std::size_t missing = values.size();
     std::vector<char> buffer(size ? size : 1);
+    const unsigned page = toolkit::text::AnsiCodePage();
     if (section && missing > 0) {
         ScanSection(fileName, section, [&](const Line& line) {
             for (std::size_t i = 0; i < values.size(); ++i) {
                 if (found[i] || !values[i].key || !toolkit::EqualIgnoringAsciiCase(line.name, values[i].key))
                     continue;
-                const DWORD n = CopyCut(line.value, buffer.data(), size);
-                values[i].value.assign(buffer.data(), n);
+                // The buffer holds size - 1 bytes of the file's text, whole characters only.
+                std::string_view raw = line.value.substr(0, size ? size - 1 : 0);
+                raw = raw.substr(0, raw.size() < line.value.size() ? toolkit::text::WholeCharactersBeforeCut(page, raw)
+                                                                   : raw.size());
+                values[i].problems = {};
+                values[i].value = toolkit::text::Decode(page, raw, &values[i].problems);
                 found[i] = true;
                 --missing;
             }

@@ -170,6 +170,33 @@ bool IsKnownCodePage(unsigned page)
 
 bool IsDoubleByteCodePage(unsigned page) { return FindDoubleByte(page) != nullptr; }
 
+std::string CodePageName(unsigned page)
+{
+    static constexpr struct {
+        unsigned page;
+        const char* script;
+    } kNames[] = {{874, "Thai"},
+                  {932, "Japanese"},
+                  {936, "Simplified Chinese"},
+                  {949, "Korean"},
+                  {950, "Traditional Chinese"},
+                  {1250, "Central European"},
+                  {1251, "Cyrillic"},
+                  {1252, "Western"},
+                  {1253, "Greek"},
+                  {1254, "Turkish"},
+                  {1255, "Hebrew"},
+                  {1256, "Arabic"},
+                  {1257, "Baltic"},
+                  {1258, "Vietnamese"},
+                  {kUtf8CodePage, "UTF-8"}};
+    for (const auto& name : kNames) {
+        if (name.page == page)
+            return std::to_string(page) + " (" + name.script + ")";
+    }
+    return "";
+}
+
 const char* KnownCodePageList() { return "874, 932, 936, 949, 950, 1250 to 1258, 65001 (UTF-8)"; }
 
 void AppendDecoded(unsigned page, std::string_view bytes, std::string& out, DecodeProblems* problems)

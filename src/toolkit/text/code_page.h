@@ -18,6 +18,8 @@ inline constexpr std::size_t kMaxUtf8PerByte = 3;
 // 874, 932, 936, 949, 950, 1250 to 1258 and 65001 (UTF-8).
 bool IsKnownCodePage(unsigned page);
 bool IsDoubleByteCodePage(unsigned page);
+// The code page's number and the script it is for, as "1251 (Cyrillic)"; "" for an unknown one.
+std::string CodePageName(unsigned page);
 // The code pages IsKnownCodePage accepts, in ascending order, for messages that list them.
 const char* KnownCodePageList();
 
