@@ -41,6 +41,7 @@ tTitleSettings ReadTitleSettings()
     GetPrivateProfileValues(kTitleSection, values, tTitleSettings::kValueSize, file);
     tTitleSettings settings;
     settings.title = values[0].value.c_str();
+    settings.titleProblems = values[0].problems;
     settings.fontSize = static_cast<int>(ReadNumber(values[1].value.c_str()));
     settings.red = ReadNumber(values[2].value.c_str());
     settings.green = ReadNumber(values[3].value.c_str());

@@ -5,9 +5,10 @@
 
 #include "toolkit/base/cstring.h"
 #include "toolkit/base/win_types.h"
+#include "toolkit/text/code_page.h"
 
 struct tTitleSettings {
-    // The title's text as read (at most kValueSize - 1 characters), its size in points and colour.
+    // The title's text as read (at most kValueSize - 1 bytes of the file, decoded into UTF-8), its size in points and colour.
     CString title;
     int fontSize = 24;
     COLORREF color = 0;
@@ -15,6 +16,8 @@ struct tTitleSettings {
     long red = 0;
     long green = 0;
     long blue = 255;
+    // What of the title's bytes did not fit the content's code page.
+    toolkit::text::DecodeProblems titleProblems;
 
     static constexpr int kValueSize = 250;
 };

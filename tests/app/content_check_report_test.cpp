@@ -161,19 +161,19 @@ TEST_P(ContentCheckOrder, EntriesAsCheckedThenTheListsCountsAndTheTotalsLast)
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, ContentCheckOrder,
-    ::testing::Values(OrderCase{false,
-                                {"Content check of ", "WH_Data\\anim.bmp  (", "WH_Data\\music.wav  (",
-                                 "Title  (list.txt", "Entries  (list.txt)\n", "  1. Programs", "  2. Alpha",
-                                 "  3. Beta", "WH_Data\\list.txt  (", "found, read: 3 records, 3 entries, 1 caption\n"},
-                                {"1. Programs", "2. Alpha", "3. Beta"},
-                                "\n\n0 errors, 0 warnings: the menu would run without an error.\n"},
-                      OrderCase{true,
-                                {"\"folder\": ", "\"title\": {", "\"entries\": [", "\"name\": \"Programs\"",
-                                 "\"name\": \"Alpha\"", "\"name\": \"Beta\"", "\"files\": [",
-                                 "\"name\": \"WH_Data\\\\anim.bmp\"", "\"name\": \"WH_Data\\\\list.txt\"",
-                                 "\"records\": 3,", "\"skippedRecords\": []"},
-                                {"\"name\": \"Programs\"", "\"name\": \"Alpha\"", "\"name\": \"Beta\""},
-                                "  \"status\": 0,\n  \"errors\": 0,\n  \"warnings\": 0\n}\n"}),
+    ::testing::Values(
+        OrderCase{false,
+                  {"Content check of ", "WH_Data\\anim.bmp  (", "WH_Data\\music.wav  (", "Title  (list.txt",
+                   "Entries  (list.txt)\n", "  1. Programs", "  2. Alpha", "  3. Beta", "WH_Data\\list.txt  (",
+                   "found, read: 3 records, 3 entries, 1 caption, read in code page "},
+                  {"1. Programs", "2. Alpha", "3. Beta"},
+                  "\n\n0 errors, 0 warnings: the menu would run without an error.\n"},
+        OrderCase{true,
+                  {"\"folder\": ", "\"title\": {", "\"entries\": [", "\"name\": \"Programs\"", "\"name\": \"Alpha\"",
+                   "\"name\": \"Beta\"", "\"files\": [", "\"name\": \"WH_Data\\\\anim.bmp\"",
+                   "\"name\": \"WH_Data\\\\list.txt\"", "\"records\": 3,", "\"skippedRecords\": []"},
+                  {"\"name\": \"Programs\"", "\"name\": \"Alpha\"", "\"name\": \"Beta\""},
+                  "  \"status\": 0,\n  \"errors\": 0,\n  \"warnings\": 0\n}\n"}),
     [](const ::testing::TestParamInfo<OrderCase>& info) { return info.param.json ? "Json" : "Text"; });
 
 } // namespace

@@ -1,5 +1,8 @@
 // list.txt: the title settings through the profile reader and the records through the list's own
 // record reader, each field measured against what the list keeps of it.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -8,9 +11,14 @@
 #include "app/ContentFiles.h"
 #include "app/check/tCheckCapture.h"
 #include "app/check/tContentCheck.h"
+#include "namelist/tContentCodePage.h"
 #include "namelist/tListRecords.h"
 #include "namelist/tTitleSettings.h"
+#include "toolkit/system/path.h"
 #include "toolkit/system/profile.h"
+#include "toolkit/system/regular_file.h"
+#include "toolkit/text/code_page.h"
+#include "toolkit/text/utf8.h"
 
 namespace {
 
@@ -25,6 +33,88 @@ std::string RawValue(const char* key)
     const DWORD n =
         GetPrivateProfileString(kTitleSection, key, "", value.data(), static_cast<DWORD>(value.size()), kListFile);
     return std::string(value.data(), n);
+}
+
+// Characters of a UTF-8 text (each byte that is not well-formed counts as one).
+std::size_t CharacterCount(const std::string& text)
+{
+    std::size_t count = 0;
+    std::size_t at = 0;
+    char32_t c = 0;
+    while (at < text.size()) {
+        toolkit::text::ReadUtf8(text, at, c);
+        ++count;
+    }
+    return count;
+}
+
+// "holds 2 bytes that code page 1251 (Cyrillic) leaves undefined and a lead byte without its trail
+// byte" (after a field's or key's name).
+std::string NotFitting(const toolkit::text::DecodeProblems& problems, unsigned page)
+{
+    std::string text = "holds ";
+    if (problems.undefined > 0)
+        text += Counted(static_cast<long long>(problems.undefined), "byte", "bytes") + " that code page " +
+                toolkit::text::CodePageName(page) + " leaves undefined";
+    if (problems.cutShort > 0)
+        text += std::string(problems.undefined > 0 ? " and " : "") +
+                (page == toolkit::text::kUtf8CodePage
+                     ? Counted(static_cast<long long>(problems.cutShort), "UTF-8 sequence", "UTF-8 sequences") +
+                           " cut short"
+                     : Counted(static_cast<long long>(problems.cutShort), "lead byte", "lead bytes") +
+                           " without the trail byte of code page " + toolkit::text::CodePageName(page));
+    return text;
+}
+
+// Whether the list file is well-formed UTF-8 with at least one character beyond ASCII (as a modern
+// editor saves it), read to the limit the list's reader reads.
+bool ListFileLooksLikeUtf8(const char* fileName)
+{
+    const toolkit::system::RegularFile file = toolkit::system::OpenRegularFile(toolkit::system::ToPosixPath(fileName));
+    if (file.fd < 0)
+        return false;
+    std::vector<char> chunk(65536);
+    std::string carry; // the start of a character the chunk's end cut
+    std::uint64_t at = 0;
+    const std::uint64_t end = std::min<std::uint64_t>(file.size, kListFileLimit);
+    bool beyondAscii = false;
+    bool wellFormed = true;
+    while (wellFormed && at < end) {
+        const ssize_t got =
+            ::pread(file.fd, chunk.data(), static_cast<std::size_t>(std::min<std::uint64_t>(end - at, chunk.size())),
+                    static_cast<off_t>(at));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        at += static_cast<std::uint64_t>(got);
+        std::string text = carry + std::string(chunk.data(), static_cast<std::size_t>(got));
+        const std::size_t whole =
+            at < end ? toolkit::text::WholeCharactersBeforeCut(toolkit::text::kUtf8CodePage, text) : text.size();
+        carry = text.substr(whole);
+        text.resize(whole);
+        for (const char c : text)
+            beyondAscii = beyondAscii || static_cast<unsigned char>(c) >= 0x80;
+        wellFormed = toolkit::text::IsValidUtf8(text);
+    }
+    ::close(file.fd);
+    return wellFormed && carry.empty() && beyondAscii;
+}
+
+// What does not fit the code page the content is read in.
+void CheckCodePage(tCheckedFile& list, tCheckedTitle& title, const tCodePageChoice& choice, bool listOpen)
+{
+    if (!choice.badKey.empty())
+        AddProblem(title.problems, tSeverity::Warning,
+                   std::string(kCodePageKey) + " is '" + choice.badKey +
+                       "', which names no code page the menu reads (" + toolkit::text::KnownCodePageList() + ")",
+                   "the menu reads the text in code page " + DescribeCodePageChoice(choice));
+    if (listOpen && choice.page != toolkit::text::kUtf8CodePage && ListFileLooksLikeUtf8(kListFile))
+        list.Problem(tSeverity::Warning,
+                     "the file is UTF-8 text with letters beyond ASCII, but the menu reads it in code page " +
+                         toolkit::text::CodePageName(choice.page),
+                     "the menu shows those letters garbled and does not find files named with them",
+                     "save it with a UTF-8 byte-order mark, or add CodePage=65001 to its [Wrenhollow] section");
 }
 
 bool HasDigit(const std::string& text)
@@ -71,11 +161,16 @@ void CheckTitle(tCheckReport& report, bool listOpen)
     if (listOpen && GetPrivateProfileString(kTitleSection, nullptr, "", keys, sizeof keys, kListFile) == 0)
         AddProblem(title.problems, tSeverity::Note, "list.txt has no [Wrenhollow] section (or no key in it)",
                    "the menu shows the title 'Moonweir' in blue at 24 points");
+    // The menu keeps kValueSize - 1 bytes of the file's text: a title it cut differs from the whole.
     const std::string rawTitle = RawValue("Title");
-    if (rawTitle.size() >= static_cast<std::size_t>(tTitleSettings::kValueSize))
+    if (rawTitle != title.title && !rawTitle.empty())
         AddProblem(title.problems, tSeverity::Warning,
-                   "the Title has " + std::to_string(rawTitle.size()) + " characters",
-                   "the menu shows only the first " + std::to_string(tTitleSettings::kValueSize - 1));
+                   "the Title has " + std::to_string(CharacterCount(rawTitle)) + " characters",
+                   "the menu shows only the first " + std::to_string(CharacterCount(title.title)));
+    if (settings.titleProblems.Any())
+        AddProblem(title.problems, tSeverity::Warning,
+                   "the Title " + NotFitting(settings.titleProblems, ContentCodePageChoice().page),
+                   "the menu shows the replacement character \xEF\xBF\xBD (a question mark in a diamond) for each");
     CheckNumberKey(title, "TitleFontSize", "24");
     if (settings.fontSize == 0)
         AddProblem(title.problems, tSeverity::Warning, "the TitleFontSize is 0",
@@ -153,6 +248,18 @@ void CheckRunOn(RecordFindings& findings, int number, const tListRecord& record)
     }
 }
 
+void CheckEncoding(RecordFindings& findings, int number, const tListRecord& record, unsigned page)
+{
+    for (std::size_t k = 0; k < record.Problems.size(); ++k) {
+        if (!record.Problems[k].Any())
+            continue;
+        findings.Add(tSeverity::Warning,
+                     RecordName(number, record) + ": the field " + kFieldNames[k] + " " +
+                         NotFitting(record.Problems[k], page),
+                     "the menu shows the replacement character \xEF\xBF\xBD for each and finds no file named with it");
+    }
+}
+
 void CheckFieldLengths(RecordFindings& findings, int number, const tListRecord& record)
 {
     for (std::size_t k = 0; k < tListRecordReader::kFieldLimits.size(); ++k) {
@@ -180,9 +287,12 @@ void CheckList(tCheckReport& report, tCheckCapture& capture, tReportWriter& writ
 {
     tCheckedFile list = LookUpContentFile(kListFile, kUse);
     std::optional<tListFile> file;
+    // The code page first: the title and the records are decoded as they are read.
+    const tCodePageChoice& choice = ChooseContentCodePage(kListFile);
     if (list.found)
         file.emplace(kListFile);
     CheckTitle(report, file && file->IsOpen());
+    CheckCodePage(list, report.title, choice, file && file->IsOpen());
     writer.Start(report);
 
     int endState = 0;
@@ -192,6 +302,7 @@ void CheckList(tCheckReport& report, tCheckCapture& capture, tReportWriter& writ
     const auto checkRecord = [&](tListRecord& record) {
         ++number;
         CheckFieldLengths(findings, number, record);
+        CheckEncoding(findings, number, record, choice.page);
         CheckRunOn(findings, number, record);
         if (record.Name.empty()) {
             report.skippedRecords.push_back(number);
@@ -243,6 +354,8 @@ void CheckList(tCheckReport& report, tCheckCapture& capture, tReportWriter& writ
     list.Fact("records", report.recordCount, Counted(report.recordCount, "record", "records"));
     list.Fact("entries", report.entryCount, Counted(report.entryCount, "entry", "entries"));
     list.Fact("captions", report.captionCount, Counted(report.captionCount, "caption", "captions"));
+    list.Fact("codePage", choice.page, "");
+    list.Fact("codePageChoice", "read in code page " + DescribeCodePageChoice(choice));
     if (report.listRead && report.entryCount == report.captionCount)
         list.Problem(tSeverity::Warning,
                      report.entryCount == 0 ? "list.txt holds no entries" : "list.txt holds only captions",
