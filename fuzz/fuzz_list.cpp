@@ -1,5 +1,6 @@
-// The list.txt record reader and the name list's Load on a file of the fuzzer's bytes. Every entry's
-// fields are then copied out through the getters into buffers of the sizes the main window uses.
+// The list.txt record reader and the name list's Load on a file of the fuzzer's bytes, decoded in the
+// code page the first byte picks. Every entry's fields are then copied out through the getters into
+// buffers of the sizes the main window uses, and must be well-formed UTF-8.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include "fuzz/fuzz_input.h"
 #include "namelist/tListRecords.h"
 #include "namelist/tNameList.h"
+#include "toolkit/text/utf8.h"
 
 namespace {
 fuzzing::InputFile* g_Input = nullptr;
@@ -27,6 +29,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    if (size == 0)
+        return 0;
+    const unsigned page = fuzzing::PickCodePage(data[0]);
+    ++data;
+    --size;
     // The reader fed from memory: fields stay within their limits, the state within 0..13.
     tListRecordReader reader;
     reader.Feed(reinterpret_cast<const char*>(data), size);
@@ -35,6 +42,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(record.Name.size() <= 249 && record.Folder.size() <= 259 && record.Program.size() <= 259);
         Check(record.StartMode.size() <= 1 && record.Button.size() <= 1);
         Check(record.Spare.size() <= 259 && record.Info.size() <= 1559);
+        // Decoded: whole characters, well-formed UTF-8, within the buffers the list keeps.
+        tListRecord decoded = record;
+        DecodeListRecord(decoded, page);
+        Check(toolkit::text::IsValidUtf8(decoded.Name) && toolkit::text::IsValidUtf8(decoded.Folder) &&
+              toolkit::text::IsValidUtf8(decoded.Program) && toolkit::text::IsValidUtf8(decoded.Info));
+        Check(decoded.Name.size() < tNameList::kNameSize && decoded.Folder.size() < tNameList::kPathSize &&
+              decoded.Info.size() < tNameList::kInfoSize);
     }
 
     tNameList list;
@@ -46,9 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     char two[2];
     for (int i = -1; i <= count; ++i) {
         list.GetProgram(path, sizeof path, i);
-        Check(std::memchr(path, 0, sizeof path) != nullptr);
+        Check(std::memchr(path, 0, sizeof path) != nullptr && toolkit::text::IsValidUtf8(path));
         list.GetInfo(info, sizeof info, i);
-        Check(std::memchr(info, 0, sizeof info) != nullptr);
+        Check(std::memchr(info, 0, sizeof info) != nullptr && toolkit::text::IsValidUtf8(info));
         list.GetButton(two, i);
         list.GetInitial(two, i);
         list.IsStartAfterClose(i);

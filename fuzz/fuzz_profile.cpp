@@ -1,6 +1,7 @@
 // The profile-string reader: GetPrivateProfileString on a file of the fuzzer's bytes, for the title
 // keys the main window reads, the key list of a section, and buffer sizes from 0 up. The first input
-// byte picks the buffer size; the rest is the file.
+// byte picks the buffer size, the second the code page the values are decoded from; the rest is the
+// file. The values must come out as well-formed UTF-8 within their buffers.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -8,6 +9,7 @@
 
 #include "fuzz/fuzz_input.h"
 #include "toolkit/system/profile.h"
+#include "toolkit/text/utf8.h"
 
 namespace {
 fuzzing::InputFile* g_Input = nullptr;
@@ -28,7 +30,7 @@ void ReadKey(const char* section, const char* key, DWORD size, const char* file)
         return;
     Check(copied < size);
     if (key)
-        Check(buffer[copied] == '\0');
+        Check(buffer[copied] == '\0' && toolkit::text::IsValidUtf8(std::string_view(buffer.data(), copied)));
 }
 } // namespace
 
@@ -41,10 +43,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (size == 0)
+    if (size < 2)
         return 0;
     const DWORD bufferSize = data[0];
-    const char* file = g_Input->Write(data + 1, size - 1).c_str();
+    fuzzing::PickCodePage(data[1]);
+    const char* file = g_Input->Write(data + 2, size - 2).c_str();
     static const char* const kKeys[] = {"Title", "TitleFontSize", "TitleColorR", "TitleColorG", "TitleColorB"};
     for (const char* key : kKeys) {
         ReadKey("Wrenhollow", key, 250, file);
@@ -54,5 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ReadKey("wrenhollow", nullptr, 250, file);
     ReadKey("", "", bufferSize, file);
     ReadKey(nullptr, nullptr, bufferSize, file);
+    // The title as the menu reads it: 249 bytes of the file's text at most, decoded.
+    std::vector<ProfileValue> values = {{"Title", "Moonweir"}, {"TitleFontSize", "24"}};
+    GetPrivateProfileValues("Wrenhollow", values, bufferSize, file);
+    for (const ProfileValue& value : values)
+        Check(toolkit::text::IsValidUtf8(value.value));
     return 0;
 }

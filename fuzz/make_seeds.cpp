@@ -99,26 +99,36 @@ fixtures::ListFile MenuList()
     return list;
 }
 
+// The first byte of a list or profile seed past the buffer size picks the code page (fuzz_input.h):
+// 0 is 1252, 1 is 932, 2 is 936, 4 is 950, 5 is UTF-8.
 void ListSeeds(const fs::path& folder)
 {
-    Seed(folder, "menu.txt", MenuList().Build());
+    Seed(folder, "menu.txt", std::string(1, '\0') + MenuList().Build());
     fixtures::ListFile bare = MenuList();
     bare.titleSection = false;
     bare.lineEnd = "\r";
-    Seed(folder, "cr-only.txt", bare.Build());
+    Seed(folder, "cr-only.txt", std::string(1, '\0') + bare.Build());
     Seed(folder, "spread.txt",
-         std::string("<Name>\r\n; a comment\r\n<Folder>> junk <Prog>\r\n<C><R><>\r\n<Info\r\nmore>"));
-    Seed(folder, "cut.txt", std::string("<One><Dir>"));
+         std::string(1, '\0') + "<Name>\r\n; a comment\r\n<Folder>> junk <Prog>\r\n<C><R><>\r\n<Info\r\nmore>");
+    Seed(folder, "cut.txt", std::string(1, '\0') + "<One><Dir>");
+    // Double-byte names with 0x5C trail bytes, a lead byte cut by ">", and a UTF-8 list with its mark.
+    Seed(folder, "japanese.txt",
+         std::string("\x01<\x95\x5C><WH_Data\\\x95\x5C\x8C\x76><a.exe \x83\x5C><N><R><><\x82>"));
+    Seed(folder, "chinese.txt", std::string("\x04<\xA5\x5C\xAF\xE0><WH_Data\\\xA5\x5C><b.sh><C><I><><\xAA\xED>"));
+    Seed(folder, "utf8.txt",
+         std::string("\x05\xEF\xBB\xBF<\xC3\x9C"
+                     "ber><WH_Data\\\xD0\x98><c.sh><N><R><><\xE2\x82>"));
 }
 
 void ProfileSeeds(const fs::path& folder)
 {
-    // The first byte is the buffer size.
-    Seed(folder, "menu.ini", std::string(1, static_cast<char>(250)) + MenuList().Build());
-    Seed(folder, "small-buffer.ini", std::string(1, '\x05') + MenuList().Build());
+    // The first byte is the buffer size, the second the code page.
+    Seed(folder, "menu.ini", std::string(1, static_cast<char>(250)) + '\0' + MenuList().Build());
+    Seed(folder, "small-buffer.ini", std::string("\x05\x01", 2) + MenuList().Build());
     Seed(folder, "quotes.ini",
-         std::string(1, '\x20') +
+         std::string("\x20\0", 2) +
              "[wrenhollow]\n  title = \"Quoted \"  \nTitle=second\n[Other]\nkey\n[Wrenhollow\nx=y\n");
+    Seed(folder, "japanese.ini", std::string("\x04\x01", 2) + "\xEF\xBB\xBF[Wrenhollow]\nTitle=\x95\x5C\x95\x5C\x95\n");
 }
 
 void VideoSeeds(const fs::path& folder)
