@@ -17,11 +17,13 @@ constexpr int kRecords = 100000;
 // One record per line, its texts in the code page's bytes.
 std::string ListText(unsigned page)
 {
-    const std::string word = page == 932 ? "\x95\x5C\x8E\xA6\x83\x5C\x83t\x83g" : "\xDC" "ber Spi\xE9le";
+    const std::string word = page == 932 ? "\x95\x5C\x8E\xA6\x83\x5C\x83t\x83g"
+                                         : "\xDC"
+                                           "ber Spi\xE9le";
     std::string text = "[Wrenhollow]\r\nTitle=" + word + "\r\n";
     for (int i = 0; i < kRecords; ++i)
-        text += "<" + word + " " + std::to_string(i) + "><WH_Data\\" + word + "><run.sh " + word + "><N><R><><" +
-                word + " " + word + " " + word + " " + std::to_string(i) + ">\r\n";
+        text += "<" + word + " " + std::to_string(i) + "><WH_Data\\" + word + "><run.sh " + word + "><N><R><><" + word +
+                " " + word + " " + word + " " + std::to_string(i) + ">\r\n";
     return text;
 }
 
