@@ -138,10 +138,12 @@ TEST(ScreensMenuTitle, SettingsAreReadWhateverTheLengthOfTheCurrentDirectory)
         spec.list->titleColorB = "0";
         Menu menu(spec);
         ASSERT_TRUE(menu.ContentOk());
-        // The same content in a folder whose path is at least `length` characters long.
+        // The same content in a folder below the content's whose path is at least `length`
+        // characters long.
         std::filesystem::path deep = menu.Content().Root();
-        while (deep.string().size() < length)
+        do
             deep /= std::string(100, 'd');
+        while (deep.string().size() < length);
         std::filesystem::create_directories(deep);
         std::filesystem::copy(menu.Content().Path("WH_Data"), deep / "WH_Data",
                               std::filesystem::copy_options::recursive);
