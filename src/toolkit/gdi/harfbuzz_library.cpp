@@ -1,7 +1,10 @@
 // Opening HarfBuzz with dlopen and finding its functions (see harfbuzz_library.h).
 #include "toolkit/gdi/harfbuzz_library.h"
+#include "toolkit/gdi/harfbuzz_requested.h"
 
 #include <dlfcn.h>
+
+#include <atomic>
 
 namespace toolkit::gdi {
 
@@ -44,10 +47,15 @@ const HarfBuzz* Open()
 
 } // namespace
 
+static std::atomic<bool> g_requested{false};
+
 const HarfBuzz* OpenHarfBuzz()
 {
+    g_requested.store(true, std::memory_order_relaxed);
     static const HarfBuzz* opened = Open();
     return opened;
 }
+
+bool HarfBuzzRequested() { return g_requested.load(std::memory_order_relaxed); }
 
 } // namespace toolkit::gdi

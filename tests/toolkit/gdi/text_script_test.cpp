@@ -14,6 +14,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include "tests/toolkit/gdi/text_canvas.h"
+#include "toolkit/gdi/harfbuzz_requested.h"
 #include "toolkit/gdi/font_engine.h"
 #include "toolkit/gdi/text_layout.h"
 #include "toolkit/gdi/utf8_decode.h"
@@ -108,7 +109,8 @@ TEST(ScriptUtf8, BytesBecomeCharactersAndWhatIsNotUtf8ReadsAsWindows1252)
 TEST(ScriptShaper, OnlyTextThatNeedsShapingOpensHarfBuzz)
 {
     // In a process of its own: Latin text and a character from a fallback face are drawn without
-    // HarfBuzz in memory; a Hebrew word brings it in.
+    // asking for HarfBuzz; a Hebrew word opens it. Whether it is in memory only tells after the
+    // Hebrew word: in the sanitizer build FFmpeg's dependencies map it from the start.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto harfBuzzMapped = [] {
         std::ifstream maps("/proc/self/maps");
@@ -119,9 +121,9 @@ TEST(ScriptShaper, OnlyTextThatNeedsShapingOpensHarfBuzz)
         {
             ScriptCanvas canvas;
             canvas.Draw("Moonweir Caf\xC3\xA9 \xE6\x97\xA5");
-            const bool openedForLatin = harfBuzzMapped();
+            const bool openedForLatin = toolkit::gdi::HarfBuzzRequested();
             canvas.Draw("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D");
-            std::exit(!openedForLatin && harfBuzzMapped() ? 0 : 1);
+            std::exit(!openedForLatin && toolkit::gdi::HarfBuzzRequested() && harfBuzzMapped() ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
 }
