@@ -27,8 +27,9 @@ const WaylandClient* Wayland()
             Find(library, "wl_event_queue_destroy", c.destroyQueue) &&
             Find(library, "wl_proxy_create_wrapper", c.createWrapper) &&
             Find(library, "wl_proxy_wrapper_destroy", c.destroyWrapper) &&
-            Find(library, "wl_proxy_set_queue", c.setQueue) &&
-            Find(library, "wl_proxy_marshal_flags", c.marshalFlags) &&
+            Find(library, "wl_proxy_set_queue", c.setQueue) && Find(library, "wl_proxy_marshal", c.marshal) &&
+            Find(library, "wl_proxy_marshal_constructor", c.marshalConstructor) &&
+            Find(library, "wl_proxy_marshal_constructor_versioned", c.marshalConstructorVersioned) &&
             Find(library, "wl_proxy_add_listener", c.addListener) &&
             Find(library, "wl_proxy_get_version", c.getVersion) && Find(library, "wl_proxy_destroy", c.destroyProxy) &&
             Find(library, "wl_display_roundtrip_queue", c.roundtripQueue) &&
@@ -56,9 +57,8 @@ bool PrivateRegistry::Open(wl_display* on)
     if (wrapper) {
         c->setQueue(AsProxy(wrapper), queue);
         // wl_display.get_registry, on the wrapper whose queue is ours: the registry's events come there.
-        registry = reinterpret_cast<wl_registry*>(c->marshalFlags(AsProxy(wrapper), WL_DISPLAY_GET_REGISTRY,
-                                                                  c->registryInterface, c->getVersion(AsProxy(wrapper)),
-                                                                  0, nullptr));
+        registry = reinterpret_cast<wl_registry*>(
+            c->marshalConstructor(AsProxy(wrapper), WL_DISPLAY_GET_REGISTRY, c->registryInterface, nullptr));
     }
     if (!registry) {
         Close();
@@ -82,8 +82,15 @@ void PrivateRegistry::Close()
 void* PrivateRegistry::Bind(uint32_t name, const wl_interface* interface, uint32_t version) const
 {
     // wl_registry.bind: the global's name, then the new object's interface name, version and id.
-    return Wayland()->marshalFlags(AsProxy(registry), WL_REGISTRY_BIND, interface, version, 0, name, interface->name,
-                                   version, nullptr);
+    return Wayland()->marshalConstructorVersioned(AsProxy(registry), WL_REGISTRY_BIND, interface, version, name,
+                                                  interface->name, version, nullptr);
+}
+
+void SendDestroy(void* object, uint32_t opcode)
+{
+    const WaylandClient* c = Wayland();
+    c->marshal(AsProxy(object), opcode);
+    c->destroyProxy(AsProxy(object));
 }
 
 } // namespace toolkit::platform

@@ -1,7 +1,8 @@
 // The Wayland client library's functions and interfaces this folder calls, looked up at run time
 // (dlopen), as SDL itself does: a machine without Wayland must still run the program (the portable
 // folder expects no Wayland library), so the requests go through the library functions the
-// protocol headers' inline helpers would call.
+// protocol headers' inline helpers would call. Only calls that libwayland 1.18 has (the oldest
+// library the portable folder is built against): no marshal-with-flags, which came in 1.20.
 #pragma once
 
 #include <wayland-client-core.h>
@@ -15,7 +16,9 @@ struct WaylandClient {
     decltype(&wl_proxy_create_wrapper) createWrapper;
     decltype(&wl_proxy_wrapper_destroy) destroyWrapper;
     decltype(&wl_proxy_set_queue) setQueue;
-    decltype(&wl_proxy_marshal_flags) marshalFlags;
+    decltype(&wl_proxy_marshal) marshal;
+    decltype(&wl_proxy_marshal_constructor) marshalConstructor;
+    decltype(&wl_proxy_marshal_constructor_versioned) marshalConstructorVersioned;
     decltype(&wl_proxy_add_listener) addListener;
     decltype(&wl_proxy_get_version) getVersion;
     decltype(&wl_proxy_destroy) destroyProxy;
@@ -35,6 +38,9 @@ struct WaylandClient {
 const WaylandClient* Wayland();
 
 inline wl_proxy* AsProxy(void* object) { return static_cast<wl_proxy*>(object); }
+
+// Sends `object`'s destructor request `opcode` (one without arguments), then frees the proxy.
+void SendDestroy(void* object, uint32_t opcode);
 
 // Adds `listener` (a protocol header's listener struct) to `object`; false when it had one.
 template <typename Listener>

@@ -119,8 +119,8 @@ void OnCapabilities(void* data, wl_seat* seat, uint32_t capabilities)
     const WaylandClient& c = *Wayland();
     if (hasKeyboard && !watch->keyboard) {
         // wl_seat.get_keyboard: a new wl_keyboard.
-        watch->keyboard = reinterpret_cast<wl_keyboard*>(c.marshalFlags(
-            AsProxy(seat), WL_SEAT_GET_KEYBOARD, c.keyboardInterface, c.getVersion(AsProxy(seat)), 0, nullptr));
+        watch->keyboard = reinterpret_cast<wl_keyboard*>(
+            c.marshalConstructor(AsProxy(seat), WL_SEAT_GET_KEYBOARD, c.keyboardInterface, nullptr));
         if (watch->keyboard)
             Listen(watch->keyboard, kKeyboardListener, watch);
     } else if (!hasKeyboard && watch->keyboard) {

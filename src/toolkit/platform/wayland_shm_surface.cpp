@@ -183,9 +183,8 @@ private:
         }
         m_Map = map;
         m_MapBytes = bytes;
-        m_Pool =
-            reinterpret_cast<wl_shm_pool*>(c.marshalFlags(AsProxy(m_Shm->shm), WL_SHM_CREATE_POOL, c.shmPoolInterface,
-                                                          1, 0, nullptr, m_File, static_cast<int32_t>(bytes)));
+        m_Pool = reinterpret_cast<wl_shm_pool*>(c.marshalConstructor(
+            AsProxy(m_Shm->shm), WL_SHM_CREATE_POOL, c.shmPoolInterface, nullptr, m_File, static_cast<int32_t>(bytes)));
         if (!m_Pool) {
             DropBuffers();
             return false;
@@ -194,7 +193,7 @@ private:
         m_Height = height;
         if (scale != m_Scale) {
             m_Scale = scale;
-            c.marshalFlags(AsProxy(m_Surface), WL_SURFACE_SET_BUFFER_SCALE, nullptr, SurfaceVersion(), 0, scale);
+            c.marshal(AsProxy(m_Surface), WL_SURFACE_SET_BUFFER_SCALE, scale);
         }
         return true;
     }
@@ -226,9 +225,9 @@ private:
         const auto index = static_cast<int>(&buffer - m_Buffers.data());
         const int stride = m_Width * 4;
         const int offset = index * stride * m_Height;
-        buffer.buffer = reinterpret_cast<wl_buffer*>(c.marshalFlags(AsProxy(m_Pool), WL_SHM_POOL_CREATE_BUFFER,
-                                                                    c.bufferInterface, 1, 0, nullptr, offset, m_Width,
-                                                                    m_Height, stride, WL_SHM_FORMAT_XRGB8888));
+        buffer.buffer = reinterpret_cast<wl_buffer*>(c.marshalConstructor(AsProxy(m_Pool), WL_SHM_POOL_CREATE_BUFFER,
+                                                                          c.bufferInterface, nullptr, offset, m_Width,
+                                                                          m_Height, stride, WL_SHM_FORMAT_XRGB8888));
         if (!buffer.buffer)
             return false;
         Listen(buffer.buffer, kBufferListener, &buffer);
@@ -262,21 +261,20 @@ private:
         const uint32_t version = SurfaceVersion();
         Buffer& buffer = m_Buffers[m_Drawing];
         m_Frame = reinterpret_cast<wl_callback*>(
-            c.marshalFlags(AsProxy(m_Surface), WL_SURFACE_FRAME, c.callbackInterface, version, 0, nullptr));
+            c.marshalConstructor(AsProxy(m_Surface), WL_SURFACE_FRAME, c.callbackInterface, nullptr));
         if (m_Frame)
             Listen(m_Frame, kFrameListener, this);
-        c.marshalFlags(AsProxy(m_Surface), WL_SURFACE_ATTACH, nullptr, version, 0, buffer.buffer, 0, 0);
+        c.marshal(AsProxy(m_Surface), WL_SURFACE_ATTACH, buffer.buffer, 0, 0);
         if (version >= 4) {
-            c.marshalFlags(AsProxy(m_Surface), WL_SURFACE_DAMAGE_BUFFER, nullptr, version, 0, m_Owed.left, m_Owed.top,
-                           m_Owed.Width(), m_Owed.Height());
+            c.marshal(AsProxy(m_Surface), WL_SURFACE_DAMAGE_BUFFER, m_Owed.left, m_Owed.top, m_Owed.Width(),
+                      m_Owed.Height());
         } else {
             // The surface's coordinates, rounded out.
             const int left = m_Owed.left / m_Scale, top = m_Owed.top / m_Scale;
-            c.marshalFlags(AsProxy(m_Surface), WL_SURFACE_DAMAGE, nullptr, version, 0, left, top,
-                           (m_Owed.right + m_Scale - 1) / m_Scale - left,
-                           (m_Owed.bottom + m_Scale - 1) / m_Scale - top);
+            c.marshal(AsProxy(m_Surface), WL_SURFACE_DAMAGE, left, top, (m_Owed.right + m_Scale - 1) / m_Scale - left,
+                      (m_Owed.bottom + m_Scale - 1) / m_Scale - top);
         }
-        c.marshalFlags(AsProxy(m_Surface), WL_SURFACE_COMMIT, nullptr, version, 0);
+        c.marshal(AsProxy(m_Surface), WL_SURFACE_COMMIT);
         c.flush(m_Shm->registry.display);
         if (std::FILE* log = CommitLog()) {
             timespec now{};
@@ -315,14 +313,13 @@ private:
 
     void DropBuffers()
     {
-        const WaylandClient& c = *Wayland();
         for (Buffer& buffer : m_Buffers) {
             if (buffer.buffer)
-                c.marshalFlags(AsProxy(buffer.buffer), WL_BUFFER_DESTROY, nullptr, 1, WL_MARSHAL_FLAG_DESTROY);
+                SendDestroy(buffer.buffer, WL_BUFFER_DESTROY);
             buffer = Buffer{};
         }
         if (m_Pool)
-            c.marshalFlags(AsProxy(m_Pool), WL_SHM_POOL_DESTROY, nullptr, 1, WL_MARSHAL_FLAG_DESTROY);
+            SendDestroy(m_Pool, WL_SHM_POOL_DESTROY);
         m_Pool = nullptr;
         if (m_Map)
             munmap(m_Map, m_MapBytes);
