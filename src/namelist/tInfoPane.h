@@ -31,7 +31,6 @@ public:
     void DrawBackground();
 
     const CString& GetText() const { return m_Text; }
-    CRect GetRect() const { return m_Rect; }
 
 private:
     tDib m_Background;

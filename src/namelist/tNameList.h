@@ -97,7 +97,6 @@ public:
     // True when a timer tick has something to draw: the list glides, or it came to rest before its
     // selection had rested long enough for the pane and the button, which are still to follow it.
     bool TickHasWork();
-    BOOL IsActive() const { return m_Active ? TRUE : FALSE; }
     BOOL IsCaption(int index) const;
 
 private:

@@ -11,7 +11,8 @@
 
 tCheckCapture::tCheckCapture()
 {
-    toolkit::diag::SetDebugOutputSink([this](const std::string& text) { m_Caught.traces.push_back(text); });
+    // The readers' trace lines are dropped: the report says what they found in its own words.
+    toolkit::diag::SetDebugOutputSink([](const std::string&) {});
     toolkit::diag::SetMessageBoxSink([this](const std::string& text) { m_Caught.boxes.push_back(text); });
     std::fflush(stderr);
     const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);

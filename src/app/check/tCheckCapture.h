@@ -1,14 +1,13 @@
-// While the content checker runs a reader of the menu: the trace lines and message boxes the reader
-// gives are caught for the report instead of being shown, and standard error stays quiet (the
-// readers' libraries may write there too), so that the report is all the user sees.
+// While the content checker runs a reader of the menu: the message boxes the reader gives are caught
+// for the report instead of being shown, its trace lines are dropped, and standard error stays quiet
+// (the readers' libraries may write there too), so that the report is all the user sees.
 #pragma once
 
 #include <string>
 #include <vector>
 
-// What a reader reported: its trace lines and its message boxes, in order.
+// What a reader reported: its message boxes, in order.
 struct tCaught {
-    std::vector<std::string> traces;
     std::vector<std::string> boxes;
 };
 

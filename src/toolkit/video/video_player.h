@@ -60,7 +60,6 @@ private:
     };
 
     void Run();
-    bool FillAhead(std::vector<Picture>& ahead, double now);
     bool WaitUntil(double seconds);
     double Elapsed() const;
     void ScaleForWindow(Picture& picture);
