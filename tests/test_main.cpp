@@ -15,6 +15,8 @@
 #include <initializer_list>
 #include <string>
 
+#include "toolkit/system/program_name.h"
+
 namespace {
 
 constexpr const char* kFolderVariable = "VESTIBULE_TEST_FOLDER";
@@ -53,6 +55,9 @@ void StartInOwnFolder(char** argv)
 
 int main(int argc, char** argv)
 {
+    // The program's name, as the menu's application object gives it: the registry's variable and
+    // folder, the lock of a running copy and the video module's folder are the menu's own.
+    toolkit::system::SetProgramName("vestibule");
     if (std::getenv(kFolderVariable) == nullptr)
         StartInOwnFolder(argv);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);

@@ -17,7 +17,7 @@
 #include "toolkit/system/process.h"
 
 CVestibuleApp::CVestibuleApp()
-    : CWinApp(nullptr)
+    : CWinApp(kProgramName)
 {}
 
 BOOL CVestibuleApp::InitInstance()

@@ -8,6 +8,10 @@ class CVestibuleCommandLineInfo;
 
 // The title of the main window, by which a running copy is found.
 inline constexpr const char* kMainWindowTitle = "Moonweir";
+// The program's name, which the toolkit names the program's files after: the registry's folder and
+// $VESTIBULE_REGISTRY, the lock of a running copy, lib/vestibule of the video module. Stored
+// registries and running older copies rely on it: it never changes.
+inline constexpr const char* kProgramName = "vestibule";
 
 class CVestibuleApp : public CWinApp {
 public:

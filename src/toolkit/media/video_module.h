@@ -1,5 +1,5 @@
 // The video module's face: what the video control asks of a video it plays. Everything that needs
-// FFmpeg lives behind it, in a shared object of its own (lib/vestibule/video.so) that is loaded only
+// FFmpeg lives behind it, in a shared object of its own (lib/NAME/video.so, NAME the program's name) that is loaded only
 // when a video control opens a file, so that a start without a video pays nothing for FFmpeg.
 // The module and the program are built together: the types here cross between them as they are.
 #pragma once
@@ -90,16 +90,16 @@ struct VideoModule {
 // The module's one exported function, by this name, with C linkage. Version 2 added `probe`,
 // version 3 `useDebugOutput`, version 4 `stills`.
 constexpr int kVideoModuleVersion = 4;
-constexpr const char* kVideoModuleEntry = "VestibuleVideoModule";
+constexpr const char* kVideoModuleEntry = "ToolkitVideoModule";
 using VideoModuleEntry = const VideoModule* (*)();
 
 // The module, loaded on first use and shared by everyone who holds it; it is unloaded when the last
 // holder lets go. Null, with the reason in `error`, when no loadable module was found.
 std::shared_ptr<const VideoModule> AcquireVideoModule(std::string& error);
 
-// Where the module is looked for, in order: the executable's folder + lib/vestibule, the folder
-// above the executable's + lib/vestibule (an installed bin/vestibule, or a test program under
-// build/tests), the install prefix's lib/vestibule.
+// Where the module is looked for, in order, with NAME the program's name (program_name.h): the
+// executable's folder + lib/NAME, the folder above the executable's + lib/NAME (an installed
+// bin/NAME, or a test program under build/tests), the install prefix's lib/NAME.
 std::vector<std::string> VideoModuleSearchPath();
 
 // Tests may look for the module in other files (empty: the usual search path again). Not while a

@@ -8,9 +8,11 @@
 
 #include "toolkit/media/video_module.h"
 #include "toolkit/system/diag.h"
+#include "toolkit/system/program_name.h"
 
-#ifndef VESTIBULE_MODULE_INSTALL_DIR
-#define VESTIBULE_MODULE_INSTALL_DIR "/usr/local/lib/vestibule"
+// The install prefix's library folder; the program's modules are in a folder named after it there.
+#ifndef TOOLKIT_MODULE_LIBRARY_DIR
+#define TOOLKIT_MODULE_LIBRARY_DIR "/usr/local/lib"
 #endif
 
 namespace toolkit::media {
@@ -70,12 +72,13 @@ std::vector<std::string> VideoModuleSearchPath()
             return loader.searchPath;
     }
     std::vector<std::string> files;
+    const std::string inLib = "/lib/" + toolkit::system::ProgramName() + "/" + kModuleFile;
     const std::string exe = ExecutableFolder();
     if (!exe.empty()) {
-        files.push_back(exe + "/lib/vestibule/" + kModuleFile);
-        files.push_back(std::filesystem::path(exe).parent_path().string() + "/lib/vestibule/" + kModuleFile);
+        files.push_back(exe + inLib);
+        files.push_back(std::filesystem::path(exe).parent_path().string() + inLib);
     }
-    files.push_back(std::string(VESTIBULE_MODULE_INSTALL_DIR) + "/" + kModuleFile);
+    files.push_back(std::string(TOOLKIT_MODULE_LIBRARY_DIR) + inLib.substr(4));
     return files;
 }
 
@@ -103,7 +106,8 @@ std::shared_ptr<const VideoModule> AcquireVideoModule(std::string& error)
             firstError = why;
     }
     error = !firstError.empty() ? "the video module could not be loaded: " + firstError
-                                : "the video module was not found (" + std::string(kModuleFile) + " in lib/vestibule)";
+                                : "the video module was not found (" + std::string(kModuleFile) + " in lib/" +
+                                      toolkit::system::ProgramName() + ")";
     return nullptr;
 }
 

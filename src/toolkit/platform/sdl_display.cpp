@@ -271,8 +271,8 @@ public:
     }
 
 private:
-    static constexpr const char* kShadowKey = "vestibule.shadow";
-    static constexpr const char* kOwnerKey = "vestibule.owner"; // the owner's NativeWindow
+    static constexpr const char* kShadowKey = "toolkit.shadow";
+    static constexpr const char* kOwnerKey = "toolkit.owner"; // the owner's NativeWindow
 
     static SDL_Window* Find(NativeWindow window) { return window ? SDL_GetWindowFromID(window) : nullptr; }
 

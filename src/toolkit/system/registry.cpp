@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "toolkit/system/last_error.h"
+#include "toolkit/system/program_name.h"
 #include "toolkit/system/registry_database.h"
 
 // An open key: its own connection to the database, the key's row and the rights it was opened with.
@@ -204,11 +205,12 @@ namespace toolkit::registry {
 
 std::string DatabasePath()
 {
-    constexpr const char* kTail = "/vestibule/registry.sqlite";
-    if (const char* explicitPath = std::getenv("VESTIBULE_REGISTRY"); explicitPath != nullptr && *explicitPath != '\0')
+    const std::string tail = "/" + toolkit::system::ProgramName() + "/registry.sqlite";
+    const std::string variable = toolkit::system::ProgramVariable("REGISTRY");
+    if (const char* explicitPath = std::getenv(variable.c_str()); explicitPath != nullptr && *explicitPath != '\0')
         return explicitPath;
     if (const char* state = std::getenv("XDG_STATE_HOME"); state != nullptr && state[0] == '/')
-        return std::string(state) + kTail;
+        return std::string(state) + tail;
     std::string home;
     if (const char* env = std::getenv("HOME"); env != nullptr && *env != '\0') {
         home = env;
@@ -221,7 +223,7 @@ std::string DatabasePath()
     }
     if (home.empty())
         return std::string();
-    return home + "/.local/state" + kTail;
+    return home + "/.local/state" + tail;
 }
 
 int OpenKeyCount()

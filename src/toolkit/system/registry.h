@@ -73,9 +73,9 @@ LONG RegCloseKey(HKEY key);
 
 namespace toolkit::registry {
 
-// The database file: $VESTIBULE_REGISTRY when set and not empty, else
-// $XDG_STATE_HOME/vestibule/registry.sqlite when that is an absolute path, else
-// $HOME/.local/state/vestibule/registry.sqlite. Read anew by every opening of a key.
+// The database file, with NAME the program's name (program_name.h): $NAME_REGISTRY (the name in
+// capitals) when set and not empty, else $XDG_STATE_HOME/NAME/registry.sqlite when that is an
+// absolute path, else $HOME/.local/state/NAME/registry.sqlite. Read anew by every opening of a key.
 std::string DatabasePath();
 
 // The number of key handles open in this process (tests check that nothing is left open).

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "toolkit/system/program_name.h"
 #include "toolkit/system/running_copy.h"
 #include "toolkit/system/running_copy_detail.h"
 
@@ -46,7 +47,7 @@ std::optional<std::string> LockFolder()
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime != nullptr && runtime[0] != '\0' && IsUsableDirectory(runtime))
         return std::string(runtime);
-    const std::string folder = "/tmp/vestibule-" + std::to_string(getuid());
+    const std::string folder = "/tmp/" + toolkit::system::ProgramName() + "-" + std::to_string(getuid());
     if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         return std::nullopt;
     struct stat st;
@@ -74,7 +75,7 @@ std::string LockFileName(const std::string& title)
     }
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
-    return "vestibule-title-" + readable + "-" + hex + ".lock";
+    return toolkit::system::ProgramName() + "-title-" + readable + "-" + hex + ".lock";
 }
 
 bool HeldByThisProcess(const std::string& title)

@@ -36,7 +36,7 @@ struct Mapping {
     bool releasesButton; // also a left-button release at no place
 };
 
-// The controller's keys (README.md and docs/vestibule.1 show the same table).
+// The controller's keys (README.md and the manual page show the same table).
 constexpr Mapping kMappings[] = {
     {Control::DpadUp, VK_UP, true, false},          {Control::DpadDown, VK_DOWN, true, false},
     {Control::StickUp, VK_UP, true, false},         {Control::StickDown, VK_DOWN, true, false},

@@ -11,6 +11,7 @@
 #include "toolkit/platform/scaled_display.h"
 
 #include "toolkit/system/diag.h"
+#include "toolkit/system/program_name.h"
 #include "toolkit/window/end_signals.h"
 #include "toolkit/window/window_state.h"
 
@@ -36,6 +37,8 @@ CWinApp::CWinApp(LPCSTR appName)
     : m_pszAppName(appName)
 {
     g_CurrentApp = this;
+    if (appName != nullptr)
+        toolkit::system::SetProgramName(appName);
 }
 
 CWinApp::~CWinApp()

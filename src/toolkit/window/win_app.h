@@ -14,6 +14,8 @@
 
 class CWinApp {
 public:
+    // appName: the program's name, which the toolkit names the program's own files and folders
+    // after (toolkit/system/program_name.h); null keeps the executable's name.
     explicit CWinApp(LPCSTR appName = nullptr);
     CWinApp(const CWinApp&) = delete;
     CWinApp& operator=(const CWinApp&) = delete;

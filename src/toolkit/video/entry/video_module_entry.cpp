@@ -1,4 +1,4 @@
-// The entry of the shared video module (lib/vestibule/video.so): the one symbol it exports.
+// The entry of the shared video module (lib/NAME/video.so): the one symbol it exports.
 #include <dlfcn.h>
 
 #include "toolkit/video/ffmpeg_video_module.h"
@@ -20,7 +20,7 @@ void KeepLibrariesThatCannotUnload()
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) const toolkit::media::VideoModule* VestibuleVideoModule()
+extern "C" __attribute__((visibility("default"))) const toolkit::media::VideoModule* ToolkitVideoModule()
 {
     // Once per load of the module (its static data starts afresh with each load).
     static const bool kept = (KeepLibrariesThatCannotUnload(), true);
