@@ -17,10 +17,10 @@
 #include "tests/fixtures/scoped_env.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/fixtures/screen_content.h"
-#include "toolkit/platform/fake_display.h"
+#include "tests/fixtures/test_display.h"
 #include "toolkit/platform/scaled_display.h"
 #include "toolkit/window/window_api.h"
-#include "toolkit/window/window_testing.h"
+#include "toolkit/window/window_driving.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ void BM_GlideTick(benchmark::State& state)
     fixtures::ScopedEnv runtime("XDG_RUNTIME_DIR", stateDir.Path().c_str());
     fixtures::ScreenContent content(BenchContent());
     fixtures::CurrentDirectory cwd(content.Root());
-    toolkit::platform::FakeDisplay fake(screen);
+    fixtures::TestDisplay fake(screen);
     toolkit::platform::ScaledDisplay scaled(fake, toolkit::platform::ScaleRequest{0, false, CSize(640, 480)});
     toolkit::platform::UseDisplay(&scaled);
     {

@@ -18,7 +18,7 @@
 #include "tests/fixtures/scoped_env.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/fixtures/screen_content.h"
-#include "toolkit/window/window_testing.h"
+#include "toolkit/window/window_driving.h"
 #include "toolkit/window/window_api.h"
 
 namespace {

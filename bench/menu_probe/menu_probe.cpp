@@ -18,7 +18,7 @@
 #include "app/Vestibule.h"
 #include "tests/fixtures/process_memory.h"
 #include "toolkit/window/window_api.h"
-#include "toolkit/window/window_testing.h"
+#include "toolkit/window/window_driving.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "tests/app/screens_harness.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/fixtures/wait_until.h"
-#include "toolkit/window/window_testing.h"
+#include "toolkit/window/window_driving.h"
 #include "toolkit/system/running_copy.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "tests/fixtures/content_folder.h"
 #include "tests/fixtures/diag_capture.h"
 #include "tests/fixtures/scratch_dir.h"
-#include "toolkit/window/window_testing.h"
+#include "toolkit/window/window_driving.h"
 #include "toolkit/window/window_api.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "tests/fixtures/scratch_dir.h"
 #include "tests/fixtures/test_window.h"
 #include "tests/fixtures/video_writer.h"
-#include "toolkit/window/window_testing.h"
+#include "toolkit/window/window_driving.h"
 
 namespace {
 

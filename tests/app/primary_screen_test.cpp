@@ -3,16 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "tests/app/screens_harness.h"
-#include "toolkit/platform/fake_display.h"
+#include "tests/fixtures/test_display.h"
 
 namespace {
 
-using toolkit::platform::FakeDisplay;
+using fixtures::TestDisplay;
 
 TEST(PrimaryScreen, TheMenuCoversThePrimaryScreenWhereverTheDesktopPutsIt)
 {
     // An 800 x 600 primary screen to the right of a 1024-wide monitor.
-    FakeDisplay display(CSize(800, 600));
+    TestDisplay display(CSize(800, 600));
     display.PlaceScreen(CPoint(1024, 0));
     toolkit::platform::UseDisplay(&display);
     {
@@ -21,7 +21,7 @@ TEST(PrimaryScreen, TheMenuCoversThePrimaryScreenWhereverTheDesktopPutsIt)
         menu.Start();
         menu.ToMenu();
         menu.Pump();
-        const FakeDisplay::Window* shown = display.Find(toolkit::window::NativeWindowOf(menu.Hwnd()));
+        const TestDisplay::Window* shown = display.Find(toolkit::window::NativeWindowOf(menu.Hwnd()));
         ASSERT_NE(shown, nullptr);
         EXPECT_EQ(shown->rect, CRect(1024, 0, 1824, 600));
         EXPECT_TRUE(shown->shown);

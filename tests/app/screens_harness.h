@@ -29,7 +29,7 @@
 #include "toolkit/gdi/surface.h"
 #include "toolkit/system/clock.h"
 #include "toolkit/system/process_testing.h"
-#include "toolkit/window/window_testing.h"
+#include "toolkit/window/window_driving.h"
 
 // Failures and messages name the screen.
 inline std::ostream& operator<<(std::ostream& out, tScreen screen)

@@ -10,11 +10,11 @@
 #include "app/Vestibule.h"
 #include "tests/app/screens_harness.h"
 #include "tests/fixtures/diag_capture.h"
-#include "toolkit/platform/fake_display.h"
+#include "tests/fixtures/test_display.h"
 
 namespace {
 
-using toolkit::platform::FakeDisplay;
+using fixtures::TestDisplay;
 
 struct Failure {
     const char* name;
@@ -38,7 +38,7 @@ TEST(StartFailure, OneLineStatusOneAndTheRegistryUntouched)
         const std::string registry = state / "registry.sqlite";
         const screens::InFolder folder(content.Root(), registry);
 
-        FakeDisplay display;
+        TestDisplay display;
         if (f.display)
             display.RefuseStart(f.reason);
         else

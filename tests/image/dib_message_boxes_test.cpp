@@ -7,19 +7,19 @@
 
 #include "image/tDib.h"
 #include "tests/image/image_test_util.h"
-#include "toolkit/platform/fake_display.h"
+#include "tests/fixtures/test_display.h"
 #include "toolkit/system/clock.h"
 #include "toolkit/window/afxwin.h"
-#include "toolkit/window/window_testing.h"
+#include "toolkit/window/window_driving.h"
 
 namespace {
 
+using fixtures::TestDisplay;
 using toolkit::platform::Event;
 using toolkit::platform::EventKind;
-using toolkit::platform::FakeDisplay;
 
 // What each timer tick found on the display: the boxes up (their texts), then Enter on the newest.
-FakeDisplay* g_Display = nullptr;
+TestDisplay* g_Display = nullptr;
 std::vector<std::vector<std::string>> g_Seen;
 
 void AnswerTheBoxUp(HWND, UINT, std::uintptr_t, DWORD)
@@ -40,7 +40,7 @@ void AnswerTheBoxUp(HWND, UINT, std::uintptr_t, DWORD)
 
 TEST(DibMessageBoxes, A24BitPictureShowsItsTwoBoxesOneAfterTheOther)
 {
-    FakeDisplay display;
+    TestDisplay display;
     toolkit::platform::UseDisplay(&display);
     // The window system starts on the display as the program's does (its boxes with it).
     ASSERT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);

@@ -16,10 +16,12 @@
 #include <string>
 
 #include "app/MainFrm.h"
+#include "app/Vestibule.h"
 #include "tests/fixtures/content_folder.h"
 #include "tests/fixtures/scratch_dir.h"
 #include "toolkit/base/virtual_keys.h"
-#include "toolkit/window/window_testing.h"
+#include "toolkit/system/program_name.h"
+#include "toolkit/window/window_driving.h"
 #include "toolkit/window/window_api.h"
 
 namespace {
@@ -127,6 +129,7 @@ private:
 
 int main(int argc, char** argv)
 {
+    toolkit::system::SetProgramName(kProgramName); // as the application object does
     const int seconds = argc > 1 ? std::atoi(argv[1]) : 600;
     const unsigned seed = argc > 2 ? static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)) : 20240601u;
     setenv("SDL_VIDEODRIVER", "offscreen", 0);

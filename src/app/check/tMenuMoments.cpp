@@ -1,4 +1,4 @@
-// Drawing the menu's moments through the main window itself, on the toolkit's fake display.
+// Drawing the menu's moments through the main window itself, on the toolkit's off-screen display.
 #include "app/check/tMenuMoments.h"
 
 #include <cstdlib>
@@ -14,13 +14,13 @@
 #include "support/tIntroDateKey.h"
 #include "toolkit/base/virtual_keys.h"
 #include "toolkit/media/video_module.h"
-#include "toolkit/platform/fake_display.h"
+#include "toolkit/platform/offscreen_display.h"
 #include "toolkit/platform/scaled_display.h"
 #include "toolkit/platform/silent_audio.h"
 #include "toolkit/system/clock.h"
 #include "toolkit/system/path.h"
 #include "toolkit/window/message_box.h"
-#include "toolkit/window/window_testing.h"
+#include "toolkit/window/window_driving.h"
 
 namespace {
 
@@ -104,7 +104,7 @@ private:
 
 class MomentTaker {
 public:
-    MomentTaker(toolkit::platform::FakeDisplay& display, int factor, tCheckCapture& capture, tMenuMoments& out,
+    MomentTaker(toolkit::platform::OffscreenDisplay& display, int factor, tCheckCapture& capture, tMenuMoments& out,
                 const tMomentSink& sink)
         : m_Display(display)
         , m_Factor(factor)
@@ -181,7 +181,7 @@ private:
         return out;
     }
 
-    toolkit::platform::FakeDisplay& m_Display;
+    toolkit::platform::OffscreenDisplay& m_Display;
     int m_Factor;
     tCheckCapture& m_Capture;
     tMenuMoments& m_Out;
@@ -271,16 +271,16 @@ tMenuMoments DrawMenuMoments(const tCheckReport& report, int factor, int entryLi
     WriteIntroDateToday();
 
     // The displays live to the end of the program, as the window system may still ask them.
-    auto* fake = new toolkit::platform::FakeDisplay(CSize(kAreaWidth * factor, kAreaHeight * factor));
+    auto* offscreen = new toolkit::platform::OffscreenDisplay(CSize(kAreaWidth * factor, kAreaHeight * factor));
     toolkit::platform::ScaleRequest scale;
     scale.factor = factor;
     scale.content = CSize(kAreaWidth, kAreaHeight);
-    auto* scaled = new toolkit::platform::ScaledDisplay(*fake, scale);
+    auto* scaled = new toolkit::platform::ScaledDisplay(*offscreen, scale);
     toolkit::platform::UseDisplay(scaled);
     toolkit::system::TestClock clock;
     tCheckCapture capture;
 
-    MomentTaker taker(*fake, factor, capture, out, sink);
+    MomentTaker taker(*offscreen, factor, capture, out, sink);
     auto* frame = new CMainFrame;
     if (!frame->m_hWnd) {
         out.problem = "the menu's window could not be made";

@@ -1,5 +1,5 @@
 // The menu's moments for `--check --pictures`: the main window made on a display of its own that
-// nobody sees (the toolkit's fake display, enlarged as the real screen would be), with a clock that
+// nobody sees (the toolkit's off-screen display, enlarged as the real screen would be), with a clock that
 // passes at once and no sound, taken through what the user sees (the intro picture, the menu as it
 // first appears, each entry selected in turn, each button's three frames) and the message boxes it
 // would show, each handed on as the pixels the screen would show.

@@ -1,7 +1,7 @@
 // The display as the window system sees it: top-level windows that show a surface's pixels, the
 // events of the user and the desktop, and a wait for them that another thread can cut short.
-// One driver is in use at a time: SDL's (a real X11 window, or SDL's offscreen driver), or a fake
-// that in-process tests drive. Nothing outside this folder sees SDL or Xlib.
+// One driver is in use at a time: SDL's (a real X11 window, or SDL's offscreen driver), or the
+// off-screen display that the content check's pictures and the in-process tests drive. Nothing outside this folder sees SDL or Xlib.
 #pragma once
 
 #include <cstdint>

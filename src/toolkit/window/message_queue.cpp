@@ -6,7 +6,7 @@
 #include "toolkit/window/window_api.h"
 #include "toolkit/window/window_dcs.h"
 #include "toolkit/window/window_state.h"
-#include "toolkit/window/window_testing.h"
+#include "toolkit/window/window_driving.h"
 
 namespace toolkit::window {
 

@@ -2,7 +2,7 @@
 // and the toolkit clock's milliseconds.
 #include "toolkit/window/window_api.h"
 #include "toolkit/window/window_state.h"
-#include "toolkit/window/window_testing.h"
+#include "toolkit/window/window_driving.h"
 
 namespace toolkit::window {
 

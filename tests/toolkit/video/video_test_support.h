@@ -13,7 +13,7 @@
 #include "tests/fixtures/notice_frame.h"
 #include "tests/fixtures/test_window.h"
 #include "tests/fixtures/video_writer.h"
-#include "toolkit/window/window_testing.h"
+#include "toolkit/window/window_driving.h"
 #include "toolkit/media/mciwnd.h"
 #include "toolkit/window/window_api.h"
 

@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-#include "tests/toolkit/window/fake_display_fixture.h"
+#include "tests/toolkit/window/offscreen_display_fixture.h"
 #include "tests/toolkit/window/input_recording_frame.h"
 #include "toolkit/base/virtual_keys.h"
 #include "toolkit/system/clock.h"
@@ -16,12 +16,12 @@ using namespace std::chrono_literals;
 using toolkit::platform::PadButton;
 using Lines = std::vector<std::string>;
 
-class ControllerInput : public OnFakeDisplay<InputRecordingFrame, 640, 480> {
+class ControllerInput : public OnOffscreenDisplay<InputRecordingFrame, 640, 480> {
 protected:
     void SetUp() override
     {
         m_Display.SetKeyRepeat({400, 50});
-        OnFakeDisplay::SetUp();
+        OnOffscreenDisplay::SetUp();
         m_Frame->records.clear();
     }
     void Press(PadButton b, int controller = 1) { Push(b, true, controller); }

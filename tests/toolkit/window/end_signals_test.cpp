@@ -10,10 +10,10 @@
 #include <thread>
 #include <vector>
 
-#include "toolkit/platform/fake_display.h"
+#include "tests/fixtures/test_display.h"
 #include "toolkit/window/afxwin.h"
 #include "toolkit/window/end_signals.h"
-#include "toolkit/window/window_testing.h"
+#include "toolkit/window/window_driving.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ protected:
         return frame;
     }
 
-    toolkit::platform::FakeDisplay m_Display;
+    fixtures::TestDisplay m_Display;
     std::vector<HWND> m_Frames; // every frame's window, live or closed
 };
 

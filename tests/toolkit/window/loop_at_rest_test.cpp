@@ -6,15 +6,15 @@
 #include <vector>
 
 #include "tests/allocation_count/allocation_count.h"
-#include "tests/toolkit/window/fake_display_fixture.h"
-#include "toolkit/platform/fake_display.h"
+#include "tests/toolkit/window/offscreen_display_fixture.h"
+#include "tests/fixtures/test_display.h"
 #include "toolkit/system/clock.h"
 #include "toolkit/window/afxwin.h"
-#include "toolkit/window/window_testing.h"
+#include "toolkit/window/window_driving.h"
 
 namespace {
 
-using toolkit::platform::FakeDisplay;
+using fixtures::TestDisplay;
 using toolkit::system::ClockTime;
 
 constexpr int kTicks = 25;
@@ -42,7 +42,7 @@ void CountTick(HWND hwnd, UINT, UINT_PTR id, DWORD)
     }
 }
 
-using LoopAtRest = OnFakeDisplay<CFrameWnd, 64, 48>;
+using LoopAtRest = OnOffscreenDisplay<CFrameWnd, 64, 48>;
 
 TEST_F(LoopAtRest, SleepsUntilEachTickWithoutSpinningOrAllocating)
 {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/toolkit/window/fake_display_fixture.h"
+#include "tests/toolkit/window/offscreen_display_fixture.h"
 #include "toolkit/system/clock.h"
 #include "toolkit/system/diag.h"
 #include "toolkit/window/afxwin.h"
@@ -16,9 +16,9 @@
 
 namespace {
 
+using fixtures::TestDisplay;
 using toolkit::platform::Event;
 using toolkit::platform::EventKind;
-using toolkit::platform::FakeDisplay;
 using toolkit::platform::MouseButton;
 using toolkit::platform::NativeWindow;
 
@@ -96,7 +96,7 @@ CRect StripOf(const Seen& seen) { return seen.Where(Strip, CRect(2, 0, 3, seen.r
 // The white part above the strip, inside the edge.
 CRect TextArea(const Seen& seen) { return CRect(1, 1, seen.rect.Width() - 1, StripOf(seen).top); }
 
-class MessageBoxTest : public OnFakeDisplay<OwnerFrame, 1024, 768> {
+class MessageBoxTest : public OnOffscreenDisplay<OwnerFrame, 1024, 768> {
 public:
     // Each step runs on the loop, one timer tick after the other, while the box is up: the first
     // after the box was painted.
@@ -116,7 +116,7 @@ public:
     NativeWindow BoxWindow() const { return m_Display.Windows().back(); }
     Seen Look() const
     {
-        const FakeDisplay::Window* w = m_Display.Find(BoxWindow());
+        const TestDisplay::Window* w = m_Display.Find(BoxWindow());
         return w ? Seen{w->rect, w->title, w->framed, w->pixels, w->owner} : Seen{};
     }
 

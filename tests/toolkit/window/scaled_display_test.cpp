@@ -7,16 +7,16 @@
 #include <memory>
 #include <vector>
 
-#include "toolkit/platform/fake_display.h"
+#include "tests/fixtures/test_display.h"
 #include "toolkit/platform/scaled_display.h"
 #include "toolkit/window/afxwin.h"
-#include "toolkit/window/window_testing.h"
+#include "toolkit/window/window_driving.h"
 
 namespace {
 
+using fixtures::TestDisplay;
 using toolkit::platform::Event;
 using toolkit::platform::EventKind;
-using toolkit::platform::FakeDisplay;
 using toolkit::platform::MouseButton;
 using toolkit::platform::ScaledDisplay;
 using toolkit::platform::ScaleRequest;
@@ -49,7 +49,7 @@ protected:
     // `origin`: where the primary screen is on the desktop (another monitor may come first).
     void Open(CSize screen, bool windowed, CPoint origin = CPoint(0, 0))
     {
-        m_Fake = std::make_unique<FakeDisplay>(screen);
+        m_Fake = std::make_unique<TestDisplay>(screen);
         m_Fake->PlaceScreen(origin);
         m_Scaled = std::make_unique<ScaledDisplay>(*m_Fake, ScaleRequest{0, windowed, CSize(640, 480)});
         toolkit::platform::UseDisplay(m_Scaled.get());
@@ -84,7 +84,7 @@ protected:
         toolkit::window::PumpPendingMessages();
     }
 
-    std::unique_ptr<FakeDisplay> m_Fake;
+    std::unique_ptr<TestDisplay> m_Fake;
     std::unique_ptr<ScaledDisplay> m_Scaled;
     MarkFrame* m_Frame = nullptr;
     toolkit::platform::NativeWindow m_Native = 0;

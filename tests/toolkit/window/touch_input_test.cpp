@@ -4,7 +4,7 @@
 // finger is left alone.
 #include <gtest/gtest.h>
 
-#include "tests/toolkit/window/fake_display_fixture.h"
+#include "tests/toolkit/window/offscreen_display_fixture.h"
 #include "tests/toolkit/window/input_recording_frame.h"
 #include "toolkit/base/virtual_keys.h"
 #include "toolkit/window/touch_input.h"
@@ -18,11 +18,11 @@ using Lines = std::vector<std::string>;
 const CRect kArea(100, 100, 400, 250);
 constexpr int kLine = 45;
 
-class TouchInput : public OnFakeDisplay<InputRecordingFrame, 640, 480> {
+class TouchInput : public OnOffscreenDisplay<InputRecordingFrame, 640, 480> {
 protected:
     void SetUp() override
     {
-        OnFakeDisplay::SetUp();
+        OnOffscreenDisplay::SetUp();
         SetTouchScrollArea(m_Frame->m_hWnd, kArea, kLine);
         m_Frame->records.clear();
     }

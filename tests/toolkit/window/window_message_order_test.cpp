@@ -14,7 +14,7 @@
 
 #include "toolkit/system/clock.h"
 #include "toolkit/window/afxwin.h"
-#include "toolkit/window/window_testing.h"
+#include "toolkit/window/window_driving.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "tests/fixtures/test_window.h"
 #include "toolkit/system/clock.h"
 #include "toolkit/window/afxwin.h"
-#include "toolkit/window/window_testing.h"
+#include "toolkit/window/window_driving.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "toolkit/platform/fake_display.h"
+#include "tests/fixtures/test_display.h"
 #include "toolkit/window/afxwin.h"
-#include "toolkit/window/window_testing.h"
+#include "toolkit/window/window_driving.h"
 
 template <class Frame, int Width, int Height>
-class OnFakeDisplay : public ::testing::Test {
+class OnOffscreenDisplay : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -28,7 +28,7 @@ protected:
         toolkit::platform::UseDisplay(nullptr);
     }
 
-    toolkit::platform::FakeDisplay m_Display;
+    fixtures::TestDisplay m_Display;
     Frame* m_Frame = nullptr;
     // m_Frame's window; a test that makes a new frame sets it too.
     HWND m_FrameWindow = nullptr;

@@ -1,6 +1,6 @@
-// The window system's test hooks: a window's display id and back surface, and input pushed
-// through the display as the user would make it.
-#include "toolkit/window/window_testing.h"
+// Driving the window system from inside the program: a window's display id and back surface, and
+// input pushed through the display as the user would make it.
+#include "toolkit/window/window_driving.h"
 
 #include "toolkit/window/window_state.h"
 

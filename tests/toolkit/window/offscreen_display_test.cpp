@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "tests/toolkit/window/fake_display_fixture.h"
-#include "toolkit/platform/fake_display.h"
+#include "tests/toolkit/window/offscreen_display_fixture.h"
+#include "tests/fixtures/test_display.h"
 #include "toolkit/system/clock.h"
 #include "toolkit/window/afxwin.h"
-#include "toolkit/window/window_testing.h"
+#include "toolkit/window/window_driving.h"
 
 namespace {
 
+using fixtures::TestDisplay;
 using toolkit::platform::EventKind;
-using toolkit::platform::FakeDisplay;
 
 class LoggingFrame : public CFrameWnd {
 public:
@@ -46,9 +46,9 @@ ON_WM_LBUTTONDOWN()
 ON_WM_PAINT()
 END_MESSAGE_MAP()
 
-using FakeDisplayTest = OnFakeDisplay<LoggingFrame, 40, 30>;
+using OffscreenDisplayTest = OnOffscreenDisplay<LoggingFrame, 40, 30>;
 
-TEST_F(FakeDisplayTest, TimersFireOnTheTestClockAtTheirOwnTimes)
+TEST_F(OffscreenDisplayTest, TimersFireOnTheTestClockAtTheirOwnTimes)
 {
     toolkit::system::TestClock clock;
     const DWORD start = GetTickCount();
@@ -70,7 +70,7 @@ TEST_F(FakeDisplayTest, TimersFireOnTheTestClockAtTheirOwnTimes)
     EXPECT_EQ(m_Frame->timerTicks.size(), 6u);
 }
 
-TEST_F(FakeDisplayTest, PushedInputArrivesAsMessages)
+TEST_F(OffscreenDisplayTest, PushedInputArrivesAsMessages)
 {
     toolkit::window::PushKey(m_Frame->m_hWnd, VK_DOWN, true);
     toolkit::window::PushMouse(m_Frame->m_hWnd, EventKind::ButtonDown, CPoint(7, 9));
@@ -78,11 +78,11 @@ TEST_F(FakeDisplayTest, PushedInputArrivesAsMessages)
     EXPECT_EQ(m_Frame->log, (std::vector<std::string>{"key 40", "down 7,9"}));
 }
 
-TEST_F(FakeDisplayTest, TheDisplayGetsTheWindowAndItsPixels)
+TEST_F(OffscreenDisplayTest, TheDisplayGetsTheWindowAndItsPixels)
 {
     const auto windows = m_Display.Windows();
     ASSERT_EQ(windows.size(), 1u);
-    const FakeDisplay::Window* shown = m_Display.Find(windows[0]);
+    const TestDisplay::Window* shown = m_Display.Find(windows[0]);
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->title, "Fake");
     EXPECT_FALSE(shown->framed);

@@ -1,21 +1,19 @@
-// The test display: windows as records, presented pixels kept, events from a queue.
-#include "toolkit/platform/fake_display.h"
+// The off-screen display: windows as records, presented pixels kept, events from a queue.
+#include "toolkit/platform/offscreen_display.h"
 
 #include <algorithm>
 #include <chrono>
 
 namespace toolkit::platform {
 
-bool FakeDisplay::Start()
+bool OffscreenDisplay::Start()
 {
-    m_Started = !m_RefuseStart;
-    return m_Started;
+    m_Started = true;
+    return true;
 }
 
-NativeWindow FakeDisplay::CreateTopLevel(const std::string& title, const CRect& rect, bool framed)
+NativeWindow OffscreenDisplay::CreateTopLevel(const std::string& title, const CRect& rect, bool framed)
 {
-    if (m_RefuseWindows)
-        return 0;
     const NativeWindow id = m_NextId++;
     Window& w = m_Windows[id];
     w.title = title;
@@ -25,27 +23,27 @@ NativeWindow FakeDisplay::CreateTopLevel(const std::string& title, const CRect& 
     return id;
 }
 
-void FakeDisplay::DestroyTopLevel(NativeWindow window) { m_Windows.erase(window); }
+void OffscreenDisplay::DestroyTopLevel(NativeWindow window) { m_Windows.erase(window); }
 
-void FakeDisplay::ShowTopLevel(NativeWindow window)
+void OffscreenDisplay::ShowTopLevel(NativeWindow window)
 {
     if (auto it = m_Windows.find(window); it != m_Windows.end())
         it->second.shown = true;
 }
 
-void FakeDisplay::HideTopLevel(NativeWindow window)
+void OffscreenDisplay::HideTopLevel(NativeWindow window)
 {
     if (auto it = m_Windows.find(window); it != m_Windows.end())
         it->second.shown = false;
 }
 
-void FakeDisplay::SetTitle(NativeWindow window, const std::string& title)
+void OffscreenDisplay::SetTitle(NativeWindow window, const std::string& title)
 {
     if (auto it = m_Windows.find(window); it != m_Windows.end())
         it->second.title = title;
 }
 
-void FakeDisplay::MoveTopLevel(NativeWindow window, const CRect& rect)
+void OffscreenDisplay::MoveTopLevel(NativeWindow window, const CRect& rect)
 {
     auto it = m_Windows.find(window);
     if (it == m_Windows.end())
@@ -54,19 +52,19 @@ void FakeDisplay::MoveTopLevel(NativeWindow window, const CRect& rect)
     it->second.pixels.assign(static_cast<std::size_t>(std::max(rect.Width(), 1)) * std::max(rect.Height(), 1), 0);
 }
 
-void FakeDisplay::SetOwner(NativeWindow window, NativeWindow owner)
+void OffscreenDisplay::SetOwner(NativeWindow window, NativeWindow owner)
 {
     if (auto it = m_Windows.find(window); it != m_Windows.end())
         it->second.owner = owner;
 }
 
-bool FakeDisplay::IsFramed(NativeWindow window) const
+bool OffscreenDisplay::IsFramed(NativeWindow window) const
 {
     const Window* w = Find(window);
     return w && w->framed;
 }
 
-bool FakeDisplay::LockPixels(NativeWindow window, PixelTarget* target)
+bool OffscreenDisplay::LockPixels(NativeWindow window, PixelTarget* target)
 {
     auto it = m_Windows.find(window);
     if (it == m_Windows.end())
@@ -79,18 +77,12 @@ bool FakeDisplay::LockPixels(NativeWindow window, PixelTarget* target)
     return true;
 }
 
-void FakeDisplay::ShowPixels(NativeWindow window, const CRect& changed)
-{
-    if (m_Windows.count(window) == 0)
-        return;
-    m_LastShown = changed;
-    ++m_Presents;
-}
+// The pixels are in the window's record as soon as they are drawn: nothing is left to show.
+void OffscreenDisplay::ShowPixels(NativeWindow, const CRect&) {}
 
-bool FakeDisplay::NextEvent(Event* event, int timeoutMs)
+bool OffscreenDisplay::NextEvent(Event* event, int timeoutMs)
 {
     std::unique_lock lock(m_Mutex);
-    ++m_NextEventCalls;
     auto ready = [this] { return !m_Events.empty() || m_Woken; };
     if (timeoutMs < 0)
         m_Arrived.wait(lock, ready);
@@ -109,13 +101,7 @@ bool FakeDisplay::NextEvent(Event* event, int timeoutMs)
     return false;
 }
 
-int FakeDisplay::NextEventCount() const
-{
-    std::lock_guard lock(m_Mutex);
-    return m_NextEventCalls;
-}
-
-void FakeDisplay::Wake()
+void OffscreenDisplay::Wake()
 {
     {
         std::lock_guard lock(m_Mutex);
@@ -124,7 +110,7 @@ void FakeDisplay::Wake()
     m_Arrived.notify_all();
 }
 
-void FakeDisplay::Inject(const Event& event)
+void OffscreenDisplay::Inject(const Event& event)
 {
     {
         std::lock_guard lock(m_Mutex);
@@ -133,13 +119,13 @@ void FakeDisplay::Inject(const Event& event)
     m_Arrived.notify_all();
 }
 
-const FakeDisplay::Window* FakeDisplay::Find(NativeWindow window) const
+const OffscreenDisplay::Window* OffscreenDisplay::Find(NativeWindow window) const
 {
     const auto it = m_Windows.find(window);
     return it == m_Windows.end() ? nullptr : &it->second;
 }
 
-std::vector<NativeWindow> FakeDisplay::Windows() const
+std::vector<NativeWindow> OffscreenDisplay::Windows() const
 {
     std::vector<NativeWindow> ids;
     for (const auto& [id, w] : m_Windows)

@@ -1,6 +1,7 @@
-// What in-process tests may do to the window system beyond the platform's functions: pretend
-// another screen size, run the loop, press keys, click, touch and use a game controller through
-// the display, and read what a top-level window shows.
+// Driving the window system from inside the program, beyond the platform's functions: run the
+// loop, press keys, click, touch and use a game controller through the display, read what a
+// top-level window shows, pretend another screen size. The content check's pictures draw the real
+// menu this way (on the off-screen display); in-process tests drive windows through it too.
 #pragma once
 
 #include <optional>
