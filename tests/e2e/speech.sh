@@ -131,10 +131,10 @@ else
   start_menu
   wait_for 20 screen_is_intro || fail "the intro picture did not come"
   xdotool mousemove 400 300 click 1 mousemove 2 2
-  settle_on menu entry_shows Run
+  settle_on menu entry_shows Run menu
   entry_shows Run menu || fail "the menu did not show Alpha with its pane and Run"
   xdotool key Down
-  settle_on down entry_shows Install
+  settle_on down entry_shows Install down
   entry_shows Install down || fail "Down did not show Beta with its pane and Install"
   end_menu
   [ ! -s "$said" ] || { cat "$said"; fail "something was said without --speak and without a screen reader"; }
@@ -160,7 +160,7 @@ unset DBUS_SESSION_BUS_ADDRESS
 start_menu --speak
 wait_for 20 screen_is_intro || fail "the intro picture did not come"
 xdotool mousemove 400 300 click 1 mousemove 2 2
-settle_on menu entry_shows Run
+settle_on menu entry_shows Run menu
 entry_shows Run menu || fail "the menu did not show Alpha with its pane and Run"
 end_menu
 lines=$(grep -c "speech" "$work/out.log" || true)
@@ -178,7 +178,7 @@ else
   menu=$!
   wait_for 20 screen_is_intro || fail "the intro picture did not come"
   xdotool mousemove 400 300 click 1 mousemove 2 2
-  settle_on menu entry_shows Run
+  settle_on menu entry_shows Run menu
   entry_shows Run menu || fail "the menu did not show Alpha with its pane and Run"
   end_menu
   lines=$(grep -c "speech" "$work/out.log" || true)
