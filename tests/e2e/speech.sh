@@ -168,7 +168,8 @@ lines=$(grep -c "speech" "$work/out.log" || true)
 echo "  the menu ran; it said: $(grep speech "$work/out.log")"
 
 echo "speech-dispatcher not installed: the menu as before"
-library=$(ldconfig -p | awk '/libspeechd\.so\.2 / { print $NF; exit }')
+# awk reads the whole list: leaving early would end ldconfig by SIGPIPE, which pipefail reports.
+library=$(ldconfig -p | awk '/libspeechd\.so\.2 / && !found { found = $NF } END { print found }')
 if [ -z "$library" ] || ! unshare -m true 2>/dev/null; then
   echo "SKIP (this half): cannot hide libspeechd.so.2 here (needs unshare -m as root)"
 else
