@@ -77,6 +77,22 @@ end_menu() {
   menu=""
 }
 
+# With speech wanted but out of reach: the menu runs as before and says so in one line.
+menu_runs_without_speech() { # command... (what starts the program with --speak)
+  rm -f "$said" "$VESTIBULE_REGISTRY"
+  "$@" >"$work/out.log" 2>&1 &
+  menu=$!
+  wait_for 20 screen_is_intro || fail "the intro picture did not come"
+  xdotool mousemove 400 300 click 1 mousemove 2 2
+  settle_on menu entry_shows Run menu
+  entry_shows Run menu || fail "the menu did not show Alpha with its pane and Run"
+  end_menu
+  local lines
+  lines=$(grep -c "speech" "$work/out.log" || true)
+  [ "$lines" = 1 ] || fail "the program said $lines lines about speech, not one"
+  echo "  the menu ran; it said: $(grep speech "$work/out.log")"
+}
+
 echo "a walk with --speak"
 start_menu --speak
 intro=("en|Speech test" "en|Press Enter or click to go on.")
@@ -157,15 +173,7 @@ echo "speech-dispatcher not running: the menu as before"
 kill "$server"
 wait "$server" 2>/dev/null || true
 unset DBUS_SESSION_BUS_ADDRESS
-start_menu --speak
-wait_for 20 screen_is_intro || fail "the intro picture did not come"
-xdotool mousemove 400 300 click 1 mousemove 2 2
-settle_on menu entry_shows Run menu
-entry_shows Run menu || fail "the menu did not show Alpha with its pane and Run"
-end_menu
-lines=$(grep -c "speech" "$work/out.log" || true)
-[ "$lines" = 1 ] || fail "the program said $lines lines about speech, not one"
-echo "  the menu ran; it said: $(grep speech "$work/out.log")"
+menu_runs_without_speech "$program" --speak
 
 echo "speech-dispatcher not installed: the menu as before"
 # awk reads the whole list: leaving early would end ldconfig by SIGPIPE, which pipefail reports.
@@ -173,17 +181,7 @@ library=$(ldconfig -p | awk '/libspeechd\.so\.2 / && !found { found = $NF } END 
 if [ -z "$library" ] || ! unshare -m true 2>/dev/null; then
   echo "SKIP (this half): cannot hide libspeechd.so.2 here (needs unshare -m as root)"
 else
-  rm -f "$said" "$VESTIBULE_REGISTRY"
-  unshare -m sh -c 'mount --bind /dev/null "$1" && shift && exec "$@"' hide "$library" "$program" --speak \
-    >"$work/out.log" 2>&1 &
-  menu=$!
-  wait_for 20 screen_is_intro || fail "the intro picture did not come"
-  xdotool mousemove 400 300 click 1 mousemove 2 2
-  settle_on menu entry_shows Run menu
-  entry_shows Run menu || fail "the menu did not show Alpha with its pane and Run"
-  end_menu
-  lines=$(grep -c "speech" "$work/out.log" || true)
-  [ "$lines" = 1 ] || fail "the program said $lines lines about speech, not one"
-  echo "  the menu ran; it said: $(grep speech "$work/out.log")"
+  menu_runs_without_speech unshare -m sh -c 'mount --bind /dev/null "$1" && shift && exec "$@"' hide "$library" \
+    "$program" --speak
 fi
 echo "PASS"
