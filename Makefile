@@ -56,7 +56,10 @@ FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 SANITIZE_DIR ?= build-asan
 SOAK_SECONDS ?= 600
-SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+# intercept_tls_get_addr=0: GCC 12's runtime takes some dynamic TLS blocks for glibc 2.19's (a block
+# that happens to start 16 bytes into a page), reads a nonsense range from before it, and its leak
+# tracer crashes at exit; without the interception dynamic TLS is not scanned, and no leak shows.
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0
 
 .PHONY: fuzz sanitize sanitize-build soak
