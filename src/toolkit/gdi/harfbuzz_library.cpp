@@ -1,5 +1,6 @@
 // Opening HarfBuzz with dlopen and finding its functions (see harfbuzz_library.h).
 #include "toolkit/gdi/harfbuzz_library.h"
+#include "toolkit/base/library_symbol.h"
 #include "toolkit/gdi/harfbuzz_requested.h"
 
 #include <dlfcn.h>
@@ -10,12 +11,7 @@ namespace toolkit::gdi {
 
 namespace {
 
-template <typename Function>
-bool Find(void* library, const char* name, Function& function)
-{
-    function = reinterpret_cast<Function>(dlsym(library, name));
-    return function != nullptr;
-}
+using base::FindSymbol;
 
 const HarfBuzz* Open()
 {
@@ -24,20 +20,21 @@ const HarfBuzz* Open()
         return nullptr;
     // Kept open for the program's life: the fonts' shaper objects live as long.
     static HarfBuzz hb;
-    const bool found =
-        Find(library, "hb_ft_font_create_referenced", hb.ft_font_create_referenced) &&
-        Find(library, "hb_ft_font_set_load_flags", hb.ft_font_set_load_flags) &&
-        Find(library, "hb_font_destroy", hb.font_destroy) && Find(library, "hb_buffer_create", hb.buffer_create) &&
-        Find(library, "hb_buffer_clear_contents", hb.buffer_clear_contents) &&
-        Find(library, "hb_buffer_add_codepoints", hb.buffer_add_codepoints) &&
-        Find(library, "hb_buffer_set_direction", hb.buffer_set_direction) &&
-        Find(library, "hb_buffer_set_script", hb.buffer_set_script) &&
-        Find(library, "hb_buffer_set_language", hb.buffer_set_language) &&
-        Find(library, "hb_buffer_get_glyph_infos", hb.buffer_get_glyph_infos) &&
-        Find(library, "hb_buffer_get_glyph_positions", hb.buffer_get_glyph_positions) &&
-        Find(library, "hb_language_get_default", hb.language_get_default) && Find(library, "hb_shape", hb.shape) &&
-        Find(library, "hb_unicode_funcs_get_default", hb.unicode_funcs_get_default) &&
-        Find(library, "hb_unicode_script", hb.unicode_script);
+    const bool found = FindSymbol(library, "hb_ft_font_create_referenced", hb.ft_font_create_referenced) &&
+                       FindSymbol(library, "hb_ft_font_set_load_flags", hb.ft_font_set_load_flags) &&
+                       FindSymbol(library, "hb_font_destroy", hb.font_destroy) &&
+                       FindSymbol(library, "hb_buffer_create", hb.buffer_create) &&
+                       FindSymbol(library, "hb_buffer_clear_contents", hb.buffer_clear_contents) &&
+                       FindSymbol(library, "hb_buffer_add_codepoints", hb.buffer_add_codepoints) &&
+                       FindSymbol(library, "hb_buffer_set_direction", hb.buffer_set_direction) &&
+                       FindSymbol(library, "hb_buffer_set_script", hb.buffer_set_script) &&
+                       FindSymbol(library, "hb_buffer_set_language", hb.buffer_set_language) &&
+                       FindSymbol(library, "hb_buffer_get_glyph_infos", hb.buffer_get_glyph_infos) &&
+                       FindSymbol(library, "hb_buffer_get_glyph_positions", hb.buffer_get_glyph_positions) &&
+                       FindSymbol(library, "hb_language_get_default", hb.language_get_default) &&
+                       FindSymbol(library, "hb_shape", hb.shape) &&
+                       FindSymbol(library, "hb_unicode_funcs_get_default", hb.unicode_funcs_get_default) &&
+                       FindSymbol(library, "hb_unicode_script", hb.unicode_script);
     if (!found) {
         dlclose(library);
         return nullptr;

@@ -2,6 +2,7 @@
 // of its own (never the shared one SDL may hold), asks without starting any service that is not
 // running, and closes it again.
 #include "toolkit/platform/session_bus.h"
+#include "toolkit/base/library_symbol.h"
 
 #include <dbus/dbus.h>
 #include <dlfcn.h>
@@ -13,6 +14,8 @@
 namespace toolkit::platform {
 
 namespace {
+
+using base::FindSymbol;
 
 constexpr int kReplyMilliseconds = 500;
 
@@ -35,34 +38,27 @@ struct BusCalls {
     decltype(&dbus_message_iter_get_basic) iterGetBasic;
 };
 
-template <typename T>
-bool Find(void* library, const char* name, T& to)
-{
-    to = reinterpret_cast<T>(dlsym(library, name));
-    return to != nullptr;
-}
-
 const BusCalls* Calls()
 {
     static const BusCalls* calls = []() -> const BusCalls* {
         void* library = dlopen("libdbus-1.so.3", RTLD_NOW | RTLD_LOCAL);
         static BusCalls c;
-        const bool found = library && Find(library, "dbus_error_init", c.errorInit) &&
-                           Find(library, "dbus_error_free", c.errorFree) &&
-                           Find(library, "dbus_connection_open_private", c.openPrivate) &&
-                           Find(library, "dbus_bus_register", c.busRegister) &&
-                           Find(library, "dbus_connection_set_exit_on_disconnect", c.setExitOnDisconnect) &&
-                           Find(library, "dbus_connection_close", c.close) &&
-                           Find(library, "dbus_connection_unref", c.unrefConnection) &&
-                           Find(library, "dbus_message_new_method_call", c.newMethodCall) &&
-                           Find(library, "dbus_message_set_auto_start", c.setAutoStart) &&
-                           Find(library, "dbus_message_append_args", c.appendArgs) &&
-                           Find(library, "dbus_connection_send_with_reply_and_block", c.sendAndBlock) &&
-                           Find(library, "dbus_message_unref", c.unrefMessage) &&
-                           Find(library, "dbus_message_iter_init", c.iterInit) &&
-                           Find(library, "dbus_message_iter_get_arg_type", c.iterArgType) &&
-                           Find(library, "dbus_message_iter_recurse", c.iterRecurse) &&
-                           Find(library, "dbus_message_iter_get_basic", c.iterGetBasic);
+        const bool found = library && FindSymbol(library, "dbus_error_init", c.errorInit) &&
+                           FindSymbol(library, "dbus_error_free", c.errorFree) &&
+                           FindSymbol(library, "dbus_connection_open_private", c.openPrivate) &&
+                           FindSymbol(library, "dbus_bus_register", c.busRegister) &&
+                           FindSymbol(library, "dbus_connection_set_exit_on_disconnect", c.setExitOnDisconnect) &&
+                           FindSymbol(library, "dbus_connection_close", c.close) &&
+                           FindSymbol(library, "dbus_connection_unref", c.unrefConnection) &&
+                           FindSymbol(library, "dbus_message_new_method_call", c.newMethodCall) &&
+                           FindSymbol(library, "dbus_message_set_auto_start", c.setAutoStart) &&
+                           FindSymbol(library, "dbus_message_append_args", c.appendArgs) &&
+                           FindSymbol(library, "dbus_connection_send_with_reply_and_block", c.sendAndBlock) &&
+                           FindSymbol(library, "dbus_message_unref", c.unrefMessage) &&
+                           FindSymbol(library, "dbus_message_iter_init", c.iterInit) &&
+                           FindSymbol(library, "dbus_message_iter_get_arg_type", c.iterArgType) &&
+                           FindSymbol(library, "dbus_message_iter_recurse", c.iterRecurse) &&
+                           FindSymbol(library, "dbus_message_iter_get_basic", c.iterGetBasic);
         return found ? &c : nullptr;
     }();
     return calls;

@@ -1,6 +1,7 @@
 // The speech-dispatcher connection: the few calls of its client library, found with dlsym. Their
 // declarations are written here from the library's C interface, so building needs no headers of it.
 #include "toolkit/platform/speech_dispatcher_client.h"
+#include "toolkit/base/library_symbol.h"
 
 #include <dlfcn.h>
 
@@ -10,6 +11,8 @@
 namespace toolkit::platform {
 
 namespace {
+
+using base::FindSymbol;
 
 // The library's connection modes and message priorities (its ABI values).
 constexpr int kModeSingle = 0;
@@ -24,13 +27,6 @@ using SayCall = int (*)(void* connection, int priority, const char* text);
 using ConnectionCall = int (*)(void* connection);
 using SetTextCall = int (*)(void* connection, const char* value);
 using CloseCall = void (*)(void* connection);
-
-template <typename T>
-bool Find(void* library, const char* name, T& to)
-{
-    to = reinterpret_cast<T>(dlsym(library, name));
-    return to != nullptr;
-}
 
 } // namespace
 
@@ -48,10 +44,10 @@ std::unique_ptr<SpeechDispatcherClient> SpeechDispatcherClient::Connect(const st
     // Kept loaded once found: the connection's own threads and atexit work may live in it.
     static Calls calls;
     static void* library = dlopen("libspeechd.so.2", RTLD_NOW | RTLD_LOCAL);
-    static const bool found = library && Find(library, "spd_open2", calls.open) &&
-                              Find(library, "spd_say", calls.say) && Find(library, "spd_cancel", calls.cancel) &&
-                              Find(library, "spd_set_language", calls.setLanguage) &&
-                              Find(library, "spd_close", calls.close);
+    static const bool found =
+        library && FindSymbol(library, "spd_open2", calls.open) && FindSymbol(library, "spd_say", calls.say) &&
+        FindSymbol(library, "spd_cancel", calls.cancel) && FindSymbol(library, "spd_set_language", calls.setLanguage) &&
+        FindSymbol(library, "spd_close", calls.close);
     if (!found) {
         problem = library ? "libspeechd.so.2 lacks the calls it needs" : "speech-dispatcher is not installed";
         return nullptr;
