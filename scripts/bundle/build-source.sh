@@ -1,4 +1,4 @@
-# Sourced by ffmpeg.sh and sdl.sh: one library of the portable folder built from a Debian source
+# Sourced by ffmpeg.sh, sdl.sh, freetype.sh and fontconfig.sh: one library of the portable folder built from a Debian source
 # package (fetched into $work/source by source.sh, see bundle.sh) with the library's own configure,
 # into $work/install, and skipped when the installed copy was made the same way (same version, same
 # options, same compiler). Needs $bundle, $work, $jobs and $options; `use_source` sets $source_dir,
@@ -40,7 +40,10 @@ build_from_source() { # name "licence files" configure-command...
     tail -n 30 build.log >&2
     exit 1
   }
-  make install >>build.log 2>&1
+  ${install_command:-make install} >>build.log 2>&1 || {
+    tail -n 30 build.log >&2
+    exit 1
+  }
   local file
   for file in debian/copyright $licences; do cp "$source_dir/$file" "$install/$(basename "$file")"; done
   echo "$version" >"$install/version"

@@ -19,12 +19,15 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 
 # The build root, and the sources (fetched here, where apt and the archive's keys are current):
-# FFmpeg from Debian 12, SDL2 from Debian 13 (2.30 and later fix Wayland faults of 2.26).
+# FFmpeg, FreeType and fontconfig from Debian 12, SDL2 from Debian 13 (2.30 and later fix Wayland
+# faults of 2.26); freetype.sh and fontconfig.sh say why not Debian 11's own.
 "$repo/scripts/install-deps.sh" mmdebstrap dpkg-dev binutils
 build_root=$bundle/roots/bullseye-build
 "$here/root.sh" build bullseye "$build_root"
 "$here/source.sh" "$bundle/apt" "$bundle/ffmpeg/source" bookworm ffmpeg >/dev/null
 "$here/source.sh" "$bundle/apt" "$bundle/sdl/source" trixie libsdl2 >/dev/null
+"$here/source.sh" "$bundle/apt" "$bundle/freetype/source" bookworm freetype >/dev/null
+"$here/source.sh" "$bundle/apt" "$bundle/fontconfig/source" bookworm fontconfig >/dev/null
 
 JOBS=$jobs "$here/in-root.sh" "$build_root" "$repo" "$bundle" /src/scripts/bundle/build.sh /src /bundle
 

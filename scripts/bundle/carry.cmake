@@ -1,5 +1,5 @@
 # The libraries the portable folder carries: every library the program and its video module need,
-# found the way the dynamic loader finds them (the bundle's SDL first), except those the folder
+# found the way the dynamic loader finds them (through their RPATH first), except those the folder
 # takes from the machine (README.md, "A portable folder": the C library, zlib, the X11, Wayland,
 # sound and GL client libraries). Writes one resolved path a line to OUT; fails when a needed
 # library cannot be found.

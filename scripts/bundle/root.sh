@@ -19,13 +19,13 @@ case $kind in
   build)
     variant=buildd
     packages=(
-      build-essential cmake ninja-build pkg-config ccache nasm dpkg-dev binutils file
+      build-essential cmake ninja-build pkg-config ccache nasm dpkg-dev binutils file gperf python3
       zlib1g-dev libfreetype6-dev libfontconfig1-dev libsqlite3-dev libpng-dev libbrotli-dev
       libexpat1-dev libharfbuzz-dev libfribidi-dev libthai-dev libgtest-dev libgmock-dev
       libx11-dev libxext-dev libxcursor-dev libxi-dev libxrandr-dev libxss-dev libxfixes-dev
       libwayland-dev libxkbcommon-dev wayland-protocols libasound2-dev libpulse-dev libdbus-1-dev
       libegl-dev libgl-dev libgles-dev
-      fonts-liberation2 fonts-dejavu-core fonts-tlwg-loma-ttf fonts-wqy-microhei
+      fonts-liberation2 fonts-dejavu-core fonts-tlwg-garuda-ttf fonts-droid-fallback
     )
     ;;
   *)
