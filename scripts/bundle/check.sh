@@ -56,16 +56,19 @@ fi
 [ "$unpacked" -le $((40 * 1024 * 1024)) ] || failures+=("the unpacked folder is larger than 40 MiB")
 grep -q "glibc $glibc_floor or newer" "$repo/README.md" || failures+=("README.md does not say it needs glibc $glibc_floor or newer")
 
-echo "== Fonts for every script of the code pages, found through the folder's fonts.conf"
+echo "== Fonts for every script of the code pages, found through the folder's fonts.conf and fontconfig"
 # One letter a script needs, and the code pages that write it: Latin of 1250, 1254, 1257 and 1258,
 # Greek (1253), Cyrillic (1251), Hebrew (1255), Arabic (1256), Thai (874), kana (932), Chinese
-# (936, 950) and Hangul (949). Each must come from a face in the folder.
+# (936, 950) and Hangul (949). Each must come from a face in the folder, found by the folder's own
+# fontconfig library (the machine's fc-list on it) from a directory outside the folder, as the
+# program is started: the folder's fonts are named relative to fonts.conf, not to where one stands.
 letters=(0142:1250 011F:1254 0173:1257 01A1:1258 20AB:1258 03A9:1253 0416:1251 05D0:1255 0628:1256
   0E01:874 3042:932 4E2D:936 9AD4:950 D55C:949)
 found=()
 for letter in "${letters[@]}"; do
   code=${letter%%:*}
-  face=$(FONTCONFIG_FILE="$work/vestibule/fonts/fonts.conf" fc-list --format '%{file}\n' ":charset=$code" |
+  face=$(cd / && LD_LIBRARY_PATH="$work/vestibule/lib" FONTCONFIG_FILE="$work/vestibule/fonts/fonts.conf" \
+    fc-list --format '%{file}\n' ":charset=$code" |
     grep -F "$work/vestibule/fonts/" | sort | head -n 1 || true)
   if [ -n "$face" ]; then
     found+=("U+$code ${face##*/}")
@@ -74,6 +77,18 @@ for letter in "${letters[@]}"; do
   fi
 done
 printf '  %s\n' "${found[@]}" | paste -d' ' - -
+# The machine's HarfBuzz, which the program opens for text that needs shaping, binds to the folder's
+# FreeType (loaded already under the same name): every FreeType function it asks for must be there.
+harfbuzz=$(ldconfig -p | awk '$1 == "libharfbuzz.so.0" { print $NF; exit }')
+if [ -n "$harfbuzz" ]; then
+  unresolved=$(LD_LIBRARY_PATH="$work/vestibule/lib" ldd -r "$harfbuzz" 2>&1 | grep -o 'undefined symbol: [^ ]*' || true)
+  if [ -n "$unresolved" ]; then
+    echo "$unresolved" | sed 's/^/  /'
+    failures+=("the machine's HarfBuzz cannot use the folder's FreeType")
+  else
+    echo "  the machine's HarfBuzz ($harfbuzz) finds every function it needs in the folder's FreeType"
+  fi
+fi
 
 echo "== This machine"
 rc=0
