@@ -62,7 +62,7 @@ SOAK_SECONDS ?= 600
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0
 
-.PHONY: fuzz sanitize sanitize-build soak
+.PHONY: fuzz sanitize sanitize-build soak sanitize-wayland
 
 fuzz: deps
 	@scripts/install-fuzz-deps.sh
@@ -80,6 +80,14 @@ sanitize: sanitize-build
 
 soak: sanitize-build
 	@$(SANITIZER_ENV) scripts/soak.sh $(SANITIZE_DIR) $(SOAK_SECONDS)
+
+# `make sanitize-wayland`: the Wayland runs of the sanitizer build with the portable folder's SDL
+# (2.30 or later, built by `make bundle`), which checks leaks there too: the machine's SDL 2.26
+# leaves blocks at exit on Wayland that cannot be told from the program's (tests/e2e/lib/prologue.sh).
+sanitize-wayland: sanitize-build
+	@test -e $(BUNDLE_DIR)/sdl/install/lib/libSDL2-2.0.so.0 || { echo "sanitize-wayland: make bundle builds the SDL it runs with" >&2; exit 1; }
+	@cd $(SANITIZE_DIR) && LD_LIBRARY_PATH=$(abspath $(BUNDLE_DIR))/sdl/install/lib $(SANITIZER_ENV) \
+		ctest --output-on-failure -j $(JOBS) --timeout 600 -R '^e2e\.wayland'
 
 # The portable folder (scripts/bundle/): the program with the libraries, FFmpeg and fonts it
 # carries, packed as $(BUILD_DIR)/vestibule-<version>-linux-x86_64.tar.gz. It is built inside a
