@@ -19,12 +19,18 @@ JOBS=$jobs "$here/fontconfig.sh" "$bundle"
 built_libraries=("$bundle/sdl/install/lib" "$bundle/freetype/install/lib" "$bundle/fontconfig/install/lib")
 
 # --- The program and its module, linked against the bundle's SDL, FreeType, fontconfig and FFmpeg --
+# pkg-config's answers stay in CMake's cache: when the libraries built here change, it is made anew.
 # (GoogleTest's own package configuration gives the gmock target that CMake 3.18's module lacks;
 # check.sh builds the media tests here.)
+libraries_stamp="${built_libraries[*]} $(cat "$bundle"/{sdl,freetype,fontconfig}/install/version | tr '\n' ' ')"
+if [ "$(cat "$bundle/build/.libraries" 2>/dev/null)" != "$libraries_stamp" ]; then
+  rm -f "$bundle/build/CMakeCache.txt"
+fi
 PKG_CONFIG_PATH=$(printf '%s/pkgconfig:' "${built_libraries[@]}") cmake -S "$repo" -B "$bundle/build" -G Ninja \
   -DVESTIBULE_BUNDLE=ON -DVESTIBULE_BUNDLE_FFMPEG="$bundle/ffmpeg/install" \
   -DVESTIBULE_BUILD_BENCH=OFF -DCMAKE_FIND_PACKAGE_PREFER_CONFIG=ON >/dev/null
 cmake --build "$bundle/build" -j "$jobs" --target vestibule vestibule_video
+echo "$libraries_stamp" >"$bundle/build/.libraries"
 
 folder=$bundle/stage/vestibule
 rm -rf "$bundle/stage"

@@ -19,6 +19,11 @@ options=(
   --with-zlib=yes --with-png=yes --without-harfbuzz --without-brotli --without-bzip2 --without-librsvg
 )
 
+# Without libtool's .la file, which would make fontconfig's libtool link write this install folder
+# into libfontconfig's RUNPATH.
+install_without_la() { make install && rm -f "$install"/lib/*.la; }
+install_command=install_without_la
+
 source "$(dirname "$0")/build-source.sh"
 use_source freetype
 build_from_source FreeType "LICENSE.TXT docs/FTL.TXT" env CC="$cc" "$source_dir/configure" --prefix="$install" "${options[@]}"

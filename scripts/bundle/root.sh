@@ -20,6 +20,7 @@ case $kind in
     variant=buildd
     packages=(
       build-essential cmake ninja-build pkg-config ccache nasm dpkg-dev binutils file gperf python3
+      unicode-data
       zlib1g-dev libfreetype6-dev libfontconfig1-dev libsqlite3-dev libpng-dev libbrotli-dev
       libexpat1-dev libharfbuzz-dev libfribidi-dev libthai-dev libgtest-dev libgmock-dev
       libx11-dev libxext-dev libxcursor-dev libxi-dev libxrandr-dev libxss-dev libxfixes-dev
