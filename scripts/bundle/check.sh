@@ -5,7 +5,9 @@
 #    in the bundle's build folder, run in the Debian 11 build root against the bundle's FFmpeg, SDL
 #    and video module.
 # 2. Its size, and the C library: no ELF file of the folder asks for a glibc symbol version above
-#    the floor the README names (2.31, Debian 11's).
+#    the floor the README names (2.31, Debian 11's); no library search path leading outside it;
+#    fonts for every script, found by the folder's fontconfig; the machine's HarfBuzz satisfied
+#    by the folder's FreeType.
 # 3. On this machine: --check on the demo with 0 errors; the unpacked folder loads its libraries,
 #    module and fonts from inside itself whatever LD_LIBRARY_PATH holds, moved or reached through a
 #    symlink (check-here.sh).
@@ -51,6 +53,16 @@ newest=$(printf '%s\n%s\n' "$glibc" "$glibc_floor" | sort -V | tail -n 1)
 if [ -z "$glibc" ] || [ "$newest" != "$glibc_floor" ]; then
   "$here/glibc.sh" --list "$work/vestibule" | sed "s/^/  /"
   failures+=("a file of the folder asks for glibc $glibc, above $glibc_floor")
+fi
+# A search path of a build folder left in a file would be followed on the user's machine: each one
+# must lead inside the folder.
+foreign=$(find "$work/vestibule" -type f | sort | while read -r file; do
+  objdump -p "$file" 2>/dev/null | awk -v file="${file#"$work"/}" \
+    '($1 == "RPATH" || $1 == "RUNPATH") && $2 !~ /^\$ORIGIN/ { print file ": " $1 " " $2 }'
+done)
+if [ -n "$foreign" ]; then
+  echo "$foreign" | sed 's/^/  /'
+  failures+=("a file of the folder searches for libraries outside it")
 fi
 [ "$packed" -le $((15 * 1024 * 1024)) ] || failures+=("the archive is larger than 15 MiB")
 [ "$unpacked" -le $((40 * 1024 * 1024)) ] || failures+=("the unpacked folder is larger than 40 MiB")
