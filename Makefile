@@ -84,9 +84,11 @@ soak: sanitize-build
 # `make sanitize-wayland`: the Wayland runs of the sanitizer build with the portable folder's SDL
 # (2.30 or later, built by `make bundle`), which checks leaks there too: the machine's SDL 2.26
 # leaves blocks at exit on Wayland that cannot be told from the program's (tests/e2e/lib/prologue.sh).
+# Stacks are unwound fully, through SDL's frames, so that a leak is told by where it was made.
 sanitize-wayland: sanitize-build
 	@test -e $(BUNDLE_DIR)/sdl/install/lib/libSDL2-2.0.so.0 || { echo "sanitize-wayland: make bundle builds the SDL it runs with" >&2; exit 1; }
 	@cd $(SANITIZE_DIR) && LD_LIBRARY_PATH=$(abspath $(BUNDLE_DIR))/sdl/install/lib $(SANITIZER_ENV) \
+		ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0:fast_unwind_on_malloc=0 \
 		ctest --output-on-failure -j $(JOBS) --timeout 600 -R '^e2e\.wayland'
 
 # The portable folder (scripts/bundle/): the program with the libraries, FFmpeg and fonts it

@@ -40,6 +40,7 @@ static const struct wl_message pointer_requests[] = {
     {"axis_stop", "uu", no_types}, {"axis_discrete", "uufi", no_types},
     {"destroy", "", no_types},
 };
+enum { POINTER_DESTROY = 8 };
 static const struct wl_interface virtual_pointer_interface = {
     "zwlr_virtual_pointer_v1", 1, 9, pointer_requests, 0, NULL,
 };
@@ -52,7 +53,7 @@ static const struct wl_message keyboard_manager_requests[] = {
 static const struct wl_interface keyboard_manager_interface = {
     "zwp_virtual_keyboard_manager_v1", 1, 1, keyboard_manager_requests, 0, NULL,
 };
-enum { KEYBOARD_KEYMAP, KEYBOARD_KEY, KEYBOARD_MODIFIERS };
+enum { KEYBOARD_KEYMAP, KEYBOARD_KEY, KEYBOARD_MODIFIERS, KEYBOARD_DESTROY };
 static const struct wl_message keyboard_requests[] = {
     {"keymap", "uhu", no_types},
     {"key", "uuu", no_types},
@@ -65,6 +66,7 @@ static const struct wl_interface virtual_keyboard_interface = {
 
 static struct wl_seat* seat;
 static struct wl_proxy *pointer_manager, *keyboard_manager;
+static struct wl_proxy *pointer, *keyboard;
 
 static void global(void* data, struct wl_registry* registry, uint32_t name, const char* interface, uint32_t version)
 {
@@ -89,6 +91,7 @@ static int fail(const char* what)
     return 1;
 }
 
+static struct xkb_context* context;
 static struct xkb_keymap* keymap;
 static int keymap_fd = -1;
 static uint32_t keymap_size;
@@ -96,25 +99,50 @@ static uint32_t keymap_size;
 /* A person's keyboard: evdev rules, pc105, the "us" layout; in a file to hand over. */
 static int make_keymap(void)
 {
-    struct xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES);
+    context = xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES);
     const struct xkb_rule_names rules = {"evdev", "pc105", "us", "", ""};
     keymap = context ? xkb_keymap_new_from_names(context, &rules, XKB_KEYMAP_COMPILE_NO_FLAGS) : NULL;
     if (!keymap)
         return fail("no keymap");
     char* text = xkb_keymap_get_as_string(keymap, XKB_KEYMAP_FORMAT_TEXT_V1);
+    if (!text)
+        return fail("no keymap text");
     keymap_size = (uint32_t)strlen(text) + 1;
     keymap_fd = memfd_create("keymap", MFD_CLOEXEC);
-    if (keymap_fd < 0 || write(keymap_fd, text, keymap_size) != (ssize_t)keymap_size)
-        return fail("cannot hand over the keymap");
-    return 0;
+    const int written = keymap_fd >= 0 && write(keymap_fd, text, keymap_size) == (ssize_t)keymap_size;
+    free(text);
+    return written ? 0 : fail("cannot hand over the keymap");
 }
 
-static struct wl_proxy* make_keyboard(void)
+static void make_keyboard(void)
 {
-    struct wl_proxy* keyboard =
-        wl_proxy_marshal_constructor(keyboard_manager, 0, &virtual_keyboard_interface, seat, NULL);
+    keyboard = wl_proxy_marshal_constructor(keyboard_manager, 0, &virtual_keyboard_interface, seat, NULL);
     wl_proxy_marshal(keyboard, KEYBOARD_KEYMAP, XKB_KEYMAP_FORMAT_TEXT_V1, keymap_fd, keymap_size);
-    return keyboard;
+}
+
+/* Everything made is given back before the connection ends, so that the sanitizer build's leak
+   check of this tool finds nothing of its own left. */
+static void release(struct wl_registry* registry)
+{
+    if (keyboard) {
+        wl_proxy_marshal(keyboard, KEYBOARD_DESTROY);
+        wl_proxy_destroy(keyboard);
+    }
+    if (pointer) {
+        wl_proxy_marshal(pointer, POINTER_DESTROY);
+        wl_proxy_destroy(pointer);
+    }
+    if (pointer_manager)
+        wl_proxy_destroy(pointer_manager);
+    if (keyboard_manager)
+        wl_proxy_destroy(keyboard_manager);
+    if (seat)
+        wl_seat_destroy(seat);
+    wl_registry_destroy(registry);
+    if (keymap_fd >= 0)
+        close(keymap_fd);
+    xkb_keymap_unref(keymap);
+    xkb_context_unref(context);
 }
 
 static int hold(struct wl_display* display)
@@ -123,7 +151,7 @@ static int hold(struct wl_display* display)
         return fail("the compositor has no virtual-pointer or virtual-keyboard manager");
     if (make_keymap() != 0)
         return 1;
-    struct wl_proxy* pointer = wl_proxy_marshal_constructor(pointer_manager, 0, &virtual_pointer_interface, seat, NULL);
+    pointer = wl_proxy_marshal_constructor(pointer_manager, 0, &virtual_pointer_interface, seat, NULL);
     make_keyboard();
     wl_display_roundtrip(display);
     if (!pointer || wl_display_get_error(display))
@@ -183,7 +211,7 @@ static int type_keys(struct wl_display* display, int numlock, char** names, int 
     const xkb_mod_index_t num = xkb_keymap_mod_get_index(keymap, XKB_MOD_NAME_NUM);
     const uint32_t locked = numlock && num != XKB_MOD_INVALID ? 1u << num : 0;
 
-    struct wl_proxy* keyboard = make_keyboard();
+    make_keyboard();
     wl_proxy_marshal(keyboard, KEYBOARD_MODIFIERS, 0u, 0u, locked, 0u);
     wl_display_roundtrip(display);
     /* A client takes a moment to take in a new keyboard's keymap; keys sent before are lost (as with
@@ -230,6 +258,7 @@ int main(int argc, char** argv)
         const int numlock = argc > 2 && strcmp(argv[2], "--numlock") == 0;
         rc = type_keys(display, numlock, argv + 2 + numlock, argc - 2 - numlock);
     }
+    release(registry);
     wl_display_disconnect(display);
     return rc;
 }
