@@ -57,7 +57,7 @@ fi
 # A search path of a build folder left in a file would be followed on the user's machine: each one
 # must lead inside the folder.
 foreign=$(find "$work/vestibule" -type f | sort | while read -r file; do
-  objdump -p "$file" 2>/dev/null | awk -v file="${file#"$work"/}" \
+  { objdump -p "$file" 2>/dev/null || true; } | awk -v file="${file#"$work"/}" \
     '($1 == "RPATH" || $1 == "RUNPATH") && $2 !~ /^\$ORIGIN/ { print file ": " $1 " " $2 }'
 done)
 if [ -n "$foreign" ]; then
