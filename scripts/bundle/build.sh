@@ -104,13 +104,13 @@ done <"$bundle/carried.txt"
 
 # --- Fonts, found through the folder's own fontconfig configuration ------------------------------
 # Liberation Sans for the faces the menu asks for; DejaVu Sans for Latin, Greek, Cyrillic, Hebrew,
-# Arabic and Vietnamese; Garuda for Thai; Droid Sans Fallback for Chinese, Japanese and Korean: the
-# faces the tests draw every script with (scripts/install-deps.sh), so the folder draws as tested.
+# Arabic and Vietnamese; Garuda for Thai (the face the tests draw Thai with, scripts/install-deps.sh);
+# WenQuanYi Micro Hei for Chinese, Japanese and Korean (the tests' Droid Sans Fallback has no Hangul).
 fonts=(
   /usr/share/fonts/truetype/liberation2/LiberationSans-{Regular,Bold,Italic,BoldItalic}.ttf
   /usr/share/fonts/truetype/dejavu/DejaVuSans{,-Bold}.ttf
   /usr/share/fonts/truetype/tlwg/Garuda{,-Bold}.ttf
-  /usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf
+  /usr/share/fonts/truetype/wqy/wqy-microhei.ttc
 )
 for font in "${fonts[@]}"; do
   cp "$font" "$folder/fonts/"

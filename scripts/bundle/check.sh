@@ -91,7 +91,7 @@ done
 printf '  %s\n' "${found[@]}" | paste -d' ' - -
 # The machine's HarfBuzz, which the program opens for text that needs shaping, binds to the folder's
 # FreeType (loaded already under the same name): every FreeType function it asks for must be there.
-harfbuzz=$(ldconfig -p | awk '$1 == "libharfbuzz.so.0" { print $NF; exit }')
+harfbuzz=$(ldconfig -p | awk '$1 == "libharfbuzz.so.0" && !found { print $NF; found = 1 }')
 if [ -n "$harfbuzz" ]; then
   unresolved=$(LD_LIBRARY_PATH="$work/vestibule/lib" ldd -r "$harfbuzz" 2>&1 | grep -o 'undefined symbol: [^ ]*' || true)
   if [ -n "$unresolved" ]; then

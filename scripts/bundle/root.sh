@@ -26,7 +26,7 @@ case $kind in
       libx11-dev libxext-dev libxcursor-dev libxi-dev libxrandr-dev libxss-dev libxfixes-dev
       libwayland-dev libxkbcommon-dev wayland-protocols libasound2-dev libpulse-dev libdbus-1-dev
       libegl-dev libgl-dev libgles-dev
-      fonts-liberation2 fonts-dejavu-core fonts-tlwg-garuda-ttf fonts-droid-fallback
+      fonts-liberation2 fonts-dejavu-core fonts-tlwg-garuda-ttf fonts-wqy-microhei
     )
     ;;
   *)
