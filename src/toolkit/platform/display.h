@@ -1,7 +1,8 @@
 // The display as the window system sees it: top-level windows that show a surface's pixels, the
 // events of the user and the desktop, and a wait for them that another thread can cut short.
-// One driver is in use at a time: SDL's (a real X11 window, or SDL's offscreen driver), or the
-// off-screen display that the content check's pictures and the in-process tests drive. Nothing outside this folder sees SDL or Xlib.
+// One driver is in use at a time: our own on a Wayland desktop (wayland_display.h), SDL's (a real
+// X11 window, or SDL's offscreen driver), or the off-screen display that the content check's
+// pictures and the in-process tests drive. Nothing outside this folder sees SDL, Xlib or Wayland.
 #pragma once
 
 #include <cstdint>
@@ -131,7 +132,7 @@ public:
     virtual void Shutdown() = 0;
 };
 
-// The display in use: SDL's unless a test installed another one.
+// The display in use: the desktop's (desktop_display.h) unless a test installed another one.
 Display& CurrentDisplay();
 // Makes `display` the one in use (nullptr: SDL's again). Tests only, before any window exists.
 void UseDisplay(Display* display);

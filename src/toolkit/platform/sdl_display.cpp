@@ -8,7 +8,7 @@
 #include <mutex>
 #include <optional>
 
-#include "toolkit/platform/display.h"
+#include "toolkit/platform/sdl_display.h"
 #include "toolkit/platform/sdl_game_controllers.h"
 #include "toolkit/platform/sdl_keys.h"
 #include "toolkit/platform/sdl_touch.h"
@@ -398,18 +398,12 @@ private:
     std::deque<Event> m_Injected;
 };
 
-SdlDisplay& Sdl()
+} // namespace
+
+Display& SdlDesktopDisplay()
 {
     static auto* display = new SdlDisplay; // lives to the end: windows may be destroyed during exit
     return *display;
 }
-
-Display* g_Display = nullptr;
-
-} // namespace
-
-Display& CurrentDisplay() { return g_Display ? *g_Display : Sdl(); }
-
-void UseDisplay(Display* display) { g_Display = display; }
 
 } // namespace toolkit::platform

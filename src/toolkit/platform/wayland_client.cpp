@@ -23,7 +23,12 @@ const WaylandClient* Wayland()
         void* library = dlopen("libwayland-client.so.0", RTLD_LAZY | RTLD_LOCAL);
         static WaylandClient c;
         const bool found =
-            library && Find(library, "wl_display_create_queue", c.createQueue) &&
+            library && Find(library, "wl_display_connect", c.connect) &&
+            Find(library, "wl_display_disconnect", c.disconnect) && Find(library, "wl_display_get_fd", c.getFd) &&
+            Find(library, "wl_display_prepare_read_queue", c.prepareReadQueue) &&
+            Find(library, "wl_display_read_events", c.readEvents) &&
+            Find(library, "wl_display_cancel_read", c.cancelRead) &&
+            Find(library, "wl_display_create_queue", c.createQueue) &&
             Find(library, "wl_event_queue_destroy", c.destroyQueue) &&
             Find(library, "wl_proxy_create_wrapper", c.createWrapper) &&
             Find(library, "wl_proxy_wrapper_destroy", c.destroyWrapper) &&
@@ -35,6 +40,11 @@ const WaylandClient* Wayland()
             Find(library, "wl_display_roundtrip_queue", c.roundtripQueue) &&
             Find(library, "wl_display_dispatch_queue_pending", c.dispatchQueuePending) &&
             Find(library, "wl_display_flush", c.flush) && Find(library, "wl_registry_interface", c.registryInterface) &&
+            Find(library, "wl_compositor_interface", c.compositorInterface) &&
+            Find(library, "wl_surface_interface", c.surfaceInterface) &&
+            Find(library, "wl_output_interface", c.outputInterface) &&
+            Find(library, "wl_pointer_interface", c.pointerInterface) &&
+            Find(library, "wl_touch_interface", c.touchInterface) &&
             Find(library, "wl_seat_interface", c.seatInterface) &&
             Find(library, "wl_keyboard_interface", c.keyboardInterface) &&
             Find(library, "wl_shm_interface", c.shmInterface) &&

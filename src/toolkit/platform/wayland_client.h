@@ -11,6 +11,12 @@
 namespace toolkit::platform {
 
 struct WaylandClient {
+    decltype(&wl_display_connect) connect;
+    decltype(&wl_display_disconnect) disconnect;
+    decltype(&wl_display_get_fd) getFd;
+    decltype(&wl_display_prepare_read_queue) prepareReadQueue;
+    decltype(&wl_display_read_events) readEvents;
+    decltype(&wl_display_cancel_read) cancelRead;
     decltype(&wl_display_create_queue) createQueue;
     decltype(&wl_event_queue_destroy) destroyQueue;
     decltype(&wl_proxy_create_wrapper) createWrapper;
@@ -26,6 +32,11 @@ struct WaylandClient {
     decltype(&wl_display_dispatch_queue_pending) dispatchQueuePending;
     decltype(&wl_display_flush) flush;
     const wl_interface* registryInterface;
+    const wl_interface* compositorInterface;
+    const wl_interface* surfaceInterface;
+    const wl_interface* outputInterface;
+    const wl_interface* pointerInterface;
+    const wl_interface* touchInterface;
     const wl_interface* seatInterface;
     const wl_interface* keyboardInterface;
     const wl_interface* shmInterface;

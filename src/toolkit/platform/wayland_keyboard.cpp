@@ -4,49 +4,18 @@
 // says which modifier bit NumLock is) and the compositor's key repeat. xkbcommon is looked up at
 // run time (dlopen), like the Wayland client library (wayland_client.h).
 #include <SDL_syswm.h>
-#include <dlfcn.h>
 #include <sys/mman.h>
 #include <unistd.h>
-#include <xkbcommon/xkbcommon.h>
 
 #include <cstring>
 
 #include "toolkit/platform/wayland_client.h"
 #include "toolkit/platform/wayland_window.h"
+#include "toolkit/platform/xkb_library.h"
 
 namespace toolkit::platform {
 
 namespace {
-
-// What this file calls of xkbcommon, found once; none when it is missing.
-struct XkbCalls {
-    decltype(&xkb_context_new) contextNew;
-    decltype(&xkb_context_unref) contextUnref;
-    decltype(&xkb_keymap_new_from_buffer) keymapNewFromBuffer;
-    decltype(&xkb_keymap_mod_get_index) keymapModGetIndex;
-    decltype(&xkb_keymap_unref) keymapUnref;
-};
-
-template <typename T>
-bool Find(void* library, const char* name, T& to)
-{
-    to = reinterpret_cast<T>(dlsym(library, name));
-    return to != nullptr;
-}
-
-const XkbCalls* Xkb()
-{
-    static const XkbCalls* calls = []() -> const XkbCalls* {
-        void* xkb = dlopen("libxkbcommon.so.0", RTLD_LAZY | RTLD_LOCAL);
-        static XkbCalls c;
-        const bool found =
-            xkb && Find(xkb, "xkb_context_new", c.contextNew) && Find(xkb, "xkb_context_unref", c.contextUnref) &&
-            Find(xkb, "xkb_keymap_new_from_buffer", c.keymapNewFromBuffer) &&
-            Find(xkb, "xkb_keymap_mod_get_index", c.keymapModGetIndex) && Find(xkb, "xkb_keymap_unref", c.keymapUnref);
-        return found ? &c : nullptr;
-    }();
-    return calls;
-}
 
 struct KeyboardWatch {
     PrivateRegistry registry;

@@ -19,10 +19,9 @@ toolkit::platform::Display& TheDisplay() { return toolkit::platform::CurrentDisp
 bool EnsureDisplay()
 {
     toolkit::platform::Display& display = TheDisplay();
-    if (display.IsStarted())
-        return true;
+    // Also where the display was started already (choosing the desktop's display connects to it).
     toolkit::platform::SetTraceSink([](const char* text) { OutputDebugString(text); });
-    if (!display.Start())
+    if (!display.IsStarted() && !display.Start())
         return false;
     // From now on the program's message boxes are the window system's own.
     InstallMessageBox();
