@@ -39,9 +39,9 @@ Display& DesktopDisplay()
 
 DesktopDriver ChooseDesktopDriver(const char* videoDriver, const char* waylandDisplay)
 {
-    // Asked for by name only, for now: SDL's X11 stays the first choice beside a compositor.
-    (void)waylandDisplay;
-    return IsSet(videoDriver) && std::strcmp(videoDriver, "wayland") == 0 ? DesktopDriver::Wayland : DesktopDriver::Sdl;
+    if (IsSet(videoDriver))
+        return std::strcmp(videoDriver, "wayland") == 0 ? DesktopDriver::Wayland : DesktopDriver::Sdl;
+    return IsSet(waylandDisplay) ? DesktopDriver::Wayland : DesktopDriver::Sdl;
 }
 
 Display& CurrentDisplay() { return g_Display ? *g_Display : DesktopDisplay(); }

@@ -13,8 +13,8 @@ bool OnWayland()
 
 const char* DesktopDrivers()
 {
-    // X11 first while SDL 2.26 still loads EGL (Mesa's driver) for every window on Wayland, even
-    // one whose pixels go in our own buffers: there the X11 path is the leaner one.
+    // SDL's drivers serve where our own Wayland driver does not (desktop_display.h): X11 first,
+    // since SDL 2.26 loads EGL (Mesa's driver) for every window it makes on Wayland.
     return "x11,wayland";
 }
 

@@ -20,9 +20,9 @@ TEST(DesktopDisplay, TheEnvironmentChoosesTheDriver)
         DesktopDriver expected;
     };
     const std::vector<Case> cases = {
-        {nullptr, "wayland-1", DesktopDriver::Sdl},
-        {"", "wayland-1", DesktopDriver::Sdl},  // set but empty: as if unset
-        {nullptr, nullptr, DesktopDriver::Sdl}, // X11 (DISPLAY) or nothing: SDL says which
+        {nullptr, "wayland-1", DesktopDriver::Wayland},
+        {"", "wayland-1", DesktopDriver::Wayland}, // set but empty: as if unset
+        {nullptr, nullptr, DesktopDriver::Sdl},    // X11 (DISPLAY) or nothing: SDL says which
         {nullptr, "", DesktopDriver::Sdl},
         {"wayland", nullptr, DesktopDriver::Wayland},
         {"wayland", "wayland-1", DesktopDriver::Wayland},
