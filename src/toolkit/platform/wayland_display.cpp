@@ -52,8 +52,8 @@ struct TopLevel {
     wl_proxy* decoration = nullptr;
     std::unique_ptr<ShmBuffers> buffers;
     bool shown = false;
-    bool configured = false;   // the compositor configured it since it was shown
-    bool showOwed = false;     // configured, the newest picture not yet handed over
+    bool configured = false;   // the compositor configured it since it was made or unmapped
+    bool showOwed = false;     // shown and configured, the newest picture not yet handed over
     wl_proxy* token = nullptr; // a request for the focus, being answered
     std::string activation;    // the compositor's answer, used once the window shows its picture
     class WaylandDisplay* display = nullptr;
@@ -124,6 +124,16 @@ public:
         w->fullscreen = !framed && CoversScreen(rect, ScreenBounds());
         w->display = this;
         w->buffers = std::make_unique<ShmBuffers>(m_Registry.display, m_Registry.queue, m_Shm, w->surface);
+        if (!MakeRole(*w)) {
+            SendDestroy(w->surface, WL_SURFACE_DESTROY);
+            m_Failure = "the compositor made no desktop window";
+            return 0;
+        }
+        // The first commit, without a buffer: the compositor answers with a configure while the
+        // program still prepares its first picture, which is attached as soon as the window is
+        // shown (FinishShows). A window exists for the compositor only once it has a picture.
+        c.marshal(AsProxy(w->surface), WL_SURFACE_COMMIT);
+        c.flush(m_Registry.display);
         const NativeWindow id = w->id;
         m_Windows[id] = std::move(w);
         return id;
@@ -157,15 +167,8 @@ public:
         AskFocus(*w);
         if (w->shown)
             return;
-        const WaylandClient& c = *Wayland();
-        if (!w->toplevel && !MakeRole(*w))
-            return;
         w->shown = true;
-        w->configured = false;
-        // The first commit without a buffer: the compositor answers with a configure, after which
-        // the picture is attached (FinishShows).
-        c.marshal(AsProxy(w->surface), WL_SURFACE_COMMIT);
-        c.flush(m_Registry.display);
+        w->showOwed = w->configured;
         // Boxes shown after their owner find it now; windows it owns that were shown before it
         // find it too.
         for (auto& [id, other] : m_Windows)
@@ -183,8 +186,10 @@ public:
         w->configured = false;
         w->showOwed = false;
         w->buffers->Hidden();
-        // No buffer unmaps the surface; its role stays, and showing it again starts with a bare commit.
+        // No buffer unmaps the surface; its role stays, and a bare commit again asks for the
+        // configure that showing it again waits for.
         c.marshal(AsProxy(w->surface), WL_SURFACE_ATTACH, nullptr, 0, 0);
+        c.marshal(AsProxy(w->surface), WL_SURFACE_COMMIT);
         c.marshal(AsProxy(w->surface), WL_SURFACE_COMMIT);
         c.flush(m_Registry.display);
     }
@@ -253,6 +258,7 @@ public:
         if (timeoutMs != 0)
             m_Controllers = StartGameControllers();
         const auto start = WaylandSeat::Clock::now();
+        bool looked = false; // the connection was read at least once
         for (;;) {
             Collect();
             if (TakeEvent(event))
@@ -266,9 +272,13 @@ public:
             int wait = -1;
             if (timeoutMs >= 0) {
                 const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(now - start).count();
-                if (spent >= timeoutMs)
-                    return false;
-                wait = static_cast<int>(timeoutMs - spent);
+                if (spent >= timeoutMs) {
+                    if (looked)
+                        return false;
+                    wait = 0; // what already came on the connection counts, even without a wait
+                } else {
+                    wait = static_cast<int>(timeoutMs - spent);
+                }
             }
             if (const auto repeat = m_Seat ? m_Seat->NextRepeat() : std::nullopt) {
                 const auto until = std::chrono::ceil<std::chrono::milliseconds>(*repeat - now).count();
@@ -277,6 +287,7 @@ public:
             if (m_Controllers)
                 wait = Sooner(wait, GameControllerPollPeriod());
             WaitForInput(wait);
+            looked = true;
         }
     }
 
@@ -302,16 +313,21 @@ public:
         StopGameControllers();
         m_Controllers = false;
         Disconnect();
+        SDL_Quit(); // what else of SDL ran (sound), as the SDL display does
     }
 
     // Listeners' entry points.
     void Configured(TopLevel& w, uint32_t serial)
     {
         Wayland()->marshal(w.xdgSurface, xdg::kSurfaceAckConfigure, serial);
-        if (w.shown && !w.configured) {
+        if (!w.configured) {
+            // Its picture, and its Exposed, come once it is shown (FinishShows).
             w.configured = true;
-            w.showOwed = true;
+            w.showOwed = w.shown;
+            return;
         }
+        if (!w.shown)
+            return;
         Event e;
         e.kind = EventKind::Exposed;
         e.window = w.id;
@@ -390,6 +406,15 @@ private:
     }
     int ScaleOf(NativeWindow) const override { return Scale(); }
     void Push(const Event& event) override { m_Events.push_back(event); }
+    bool Withdraw(EventKind kind, NativeWindow window) override
+    {
+        const auto it = std::find_if(m_Events.rbegin(), m_Events.rend(),
+                                     [&](const Event& e) { return e.kind == kind && e.window == window; });
+        if (it == m_Events.rend())
+            return false;
+        m_Events.erase(std::next(it).base());
+        return true;
+    }
 
     static int Sooner(int wait, int other) { return wait < 0 ? other : std::min(wait, other); }
 
@@ -557,6 +582,10 @@ private:
             if (w->showOwed) {
                 w->showOwed = false;
                 w->buffers->Shown();
+                Event e;
+                e.kind = EventKind::Exposed;
+                e.window = w->id;
+                Push(e);
             }
             if (!w->activation.empty() && w->buffers->HasPicture()) {
                 Wayland()->marshal(m_Activation, xdg::kActivationActivate, w->activation.c_str(), w->surface);

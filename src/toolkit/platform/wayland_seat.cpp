@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include "toolkit/platform/wayland_keysyms.h"
 #include "toolkit/platform/xkb_library.h"
@@ -122,32 +123,51 @@ void WaylandSeat::DropKeymap()
         return;
     if (m_State)
         x->stateUnref(m_State);
-    if (m_Keymap)
-        x->keymapUnref(m_Keymap);
+    for (KnownKeymap& known : m_Keymaps)
+        if (known.keymap)
+            x->keymapUnref(known.keymap);
     if (m_Context)
         x->contextUnref(m_Context);
     m_State = nullptr;
     m_Keymap = nullptr;
     m_Context = nullptr;
+    m_Keymaps = {};
 }
 
 void WaylandSeat::Keymap(uint32_t format, int32_t fd, uint32_t size)
 {
     const XkbCalls* x = Xkb();
-    if (x && format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 && size > 0) {
-        void* text = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-        if (text != MAP_FAILED) {
-            DropKeymap();
-            m_Context = x->contextNew(XKB_CONTEXT_NO_ENVIRONMENT_NAMES);
-            m_Keymap = m_Context ? x->keymapNewFromBuffer(m_Context, static_cast<const char*>(text),
-                                                          strnlen(static_cast<const char*>(text), size),
-                                                          XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS)
-                                 : nullptr;
-            m_State = m_Keymap ? x->stateNew(m_Keymap) : nullptr;
-            munmap(text, size);
+    void* text = x && format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 && size > 0
+                     ? mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0)
+                     : MAP_FAILED;
+    close(fd);
+    if (text == MAP_FAILED)
+        return;
+    const std::string_view given(static_cast<const char*>(text), strnlen(static_cast<const char*>(text), size));
+    // A compositor sends the keymap again whenever another keyboard of the seat is used, and a
+    // virtual keyboard that types one key (an on-screen keyboard, a test's) sends its own each
+    // time: the two last ones are kept, since making one takes milliseconds.
+    if (!m_Keymaps[0].keymap || given != m_Keymaps[0].text) {
+        std::swap(m_Keymaps[0], m_Keymaps[1]);
+        if (!m_Keymaps[0].keymap || given != m_Keymaps[0].text) {
+            if (m_Keymaps[0].keymap)
+                x->keymapUnref(m_Keymaps[0].keymap);
+            if (!m_Context)
+                m_Context = x->contextNew(XKB_CONTEXT_NO_ENVIRONMENT_NAMES);
+            m_Keymaps[0].text = given;
+            m_Keymaps[0].keymap = m_Context
+                                      ? x->keymapNewFromBuffer(m_Context, given.data(), given.size(),
+                                                               XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS)
+                                      : nullptr;
         }
     }
-    close(fd);
+    munmap(text, size);
+    if (m_Keymap != m_Keymaps[0].keymap || !m_State) {
+        if (m_State)
+            x->stateUnref(m_State);
+        m_Keymap = m_Keymaps[0].keymap;
+        m_State = m_Keymap ? x->stateNew(m_Keymap) : nullptr;
+    }
 }
 
 void WaylandSeat::Key(uint32_t time, uint32_t key, bool down)
@@ -278,7 +298,9 @@ void WaylandSeat::OnKeyboardEnter(void* data, wl_keyboard*, uint32_t serial, wl_
     auto* self = static_cast<WaylandSeat*>(data);
     self->m_LastSerial = serial;
     self->m_KeyboardWindow = self->m_Host.WindowOf(surface);
-    if (self->m_KeyboardWindow) {
+    // Left and entered again before the program looked (the compositor switched keyboards): no
+    // change of focus for the program.
+    if (self->m_KeyboardWindow && !self->m_Host.Withdraw(EventKind::FocusLost, self->m_KeyboardWindow)) {
         Event e;
         e.kind = EventKind::FocusGained;
         e.window = self->m_KeyboardWindow;

@@ -4,10 +4,12 @@
 // the display's events for the driver's windows.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "toolkit/platform/display.h"
 #include "toolkit/platform/wayland_client.h"
@@ -27,6 +29,8 @@ public:
         virtual NativeWindow WindowOf(wl_surface* surface) const = 0;
         virtual int ScaleOf(NativeWindow window) const = 0;
         virtual void Push(const Event& event) = 0;
+        // Takes back an event of `kind` for `window` that is still queued; false when none is.
+        virtual bool Withdraw(EventKind kind, NativeWindow window) = 0;
 
     protected:
         ~Host() = default;
@@ -105,6 +109,12 @@ private:
     wl_touch* m_Touch = nullptr;
 
     xkb_context* m_Context = nullptr;
+    // The keymap in use (the first of the two last ones the compositor sent) and its state.
+    struct KnownKeymap {
+        std::string text;
+        xkb_keymap* keymap = nullptr;
+    };
+    std::array<KnownKeymap, 2> m_Keymaps;
     xkb_keymap* m_Keymap = nullptr;
     xkb_state* m_State = nullptr;
     NativeWindow m_KeyboardWindow = 0;

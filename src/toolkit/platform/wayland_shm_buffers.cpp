@@ -26,6 +26,35 @@ std::FILE* CommitLog()
 
 } // namespace
 
+std::vector<CRect> Uncovered(const CRect& rect, const std::vector<CRect>& cut)
+{
+    std::vector<CRect> parts;
+    if (!rect.IsRectEmpty())
+        parts.push_back(rect);
+    std::vector<CRect> left;
+    for (const CRect& c : cut) {
+        left.clear();
+        for (const CRect& p : parts) {
+            CRect both;
+            if (!both.IntersectRect(p, c)) {
+                left.push_back(p);
+                continue;
+            }
+            // The bands above and below the cut, then the pieces beside it.
+            if (p.top < both.top)
+                left.emplace_back(p.left, p.top, p.right, both.top);
+            if (both.bottom < p.bottom)
+                left.emplace_back(p.left, both.bottom, p.right, p.bottom);
+            if (p.left < both.left)
+                left.emplace_back(p.left, both.top, both.left, both.bottom);
+            if (both.right < p.right)
+                left.emplace_back(both.right, both.top, p.right, both.bottom);
+        }
+        parts.swap(left);
+    }
+    return parts;
+}
+
 ShmBuffers::ShmBuffers(wl_display* display, wl_event_queue* queue, wl_shm* shm, wl_surface* surface)
     : m_Display(display)
     , m_Queue(queue)
@@ -47,7 +76,7 @@ bool ShmBuffers::Lock(CSize size, int scale, PixelTarget* target)
         m_Drawing = TakeFreeBuffer();
         if (m_Drawing < 0)
             return false;
-        BringUpToDate(m_Buffers[m_Drawing]);
+        m_Drawn.clear();
     }
     target->pixels = m_Buffers[m_Drawing].pixels;
     target->width = m_Width;
@@ -63,6 +92,8 @@ void ShmBuffers::Show(const CRect& changed)
     CRect part;
     part.IntersectRect(changed, CRect(0, 0, m_Width, m_Height));
     m_Owed.UnionRect(m_Owed, part);
+    if (!part.IsRectEmpty())
+        m_Drawn.push_back(part);
     Commit();
 }
 
@@ -176,7 +207,9 @@ bool ShmBuffers::MakeBuffer(Buffer& buffer)
     return true;
 }
 
-// Copies into `buffer` what changed in the newest picture since it was last shown.
+// Copies into `buffer` what changed in the newest picture since it was last shown, except where it
+// was just drawn anew (a list that glides redraws the same place every frame: copied, it would be
+// written twice).
 void ShmBuffers::BringUpToDate(Buffer& buffer)
 {
     if (m_Latest < 0 || &buffer == &m_Buffers[m_Latest] || buffer.stale.IsRectEmpty()) {
@@ -184,10 +217,10 @@ void ShmBuffers::BringUpToDate(Buffer& buffer)
         return;
     }
     const std::uint32_t* from = m_Buffers[m_Latest].pixels;
-    const CRect& r = buffer.stale;
-    for (int y = r.top; y < r.bottom; ++y)
-        std::memcpy(buffer.pixels + static_cast<std::size_t>(y) * m_Width + r.left,
-                    from + static_cast<std::size_t>(y) * m_Width + r.left, static_cast<std::size_t>(r.Width()) * 4);
+    for (const CRect& r : Uncovered(buffer.stale, m_Drawn))
+        for (int y = r.top; y < r.bottom; ++y)
+            std::memcpy(buffer.pixels + static_cast<std::size_t>(y) * m_Width + r.left,
+                        from + static_cast<std::size_t>(y) * m_Width + r.left, static_cast<std::size_t>(r.Width()) * 4);
     buffer.stale = CRect();
 }
 
@@ -199,6 +232,8 @@ void ShmBuffers::Commit()
     const WaylandClient& c = *Wayland();
     const uint32_t version = SurfaceVersion();
     Buffer& buffer = m_Buffers[m_Drawing];
+    BringUpToDate(buffer);
+    m_Drawn.clear();
     m_Frame = reinterpret_cast<wl_callback*>(
         c.marshalConstructor(AsProxy(m_Surface), WL_SURFACE_FRAME, c.callbackInterface, nullptr));
     if (m_Frame) {
@@ -273,6 +308,7 @@ void ShmBuffers::DropBuffers()
     m_Drawing = -1;
     m_Latest = -1;
     m_Owed = CRect();
+    m_Drawn.clear();
     m_Width = m_Height = 0;
 }
 

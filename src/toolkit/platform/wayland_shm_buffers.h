@@ -9,12 +9,16 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "toolkit/base/geometry.h"
 #include "toolkit/platform/screen_scale.h"
 #include "toolkit/platform/wayland_client.h"
 
 namespace toolkit::platform {
+
+// The parts of `rect` outside every rectangle of `cut`, as rectangles that do not overlap.
+std::vector<CRect> Uncovered(const CRect& rect, const std::vector<CRect>& cut);
 
 class ShmBuffers {
 public:
@@ -73,9 +77,10 @@ private:
     int m_Height = 0;
     int m_Scale = 1;
     bool m_ScaleSent = false;
-    int m_Drawing = -1; // the buffer being drawn into, not the compositor's
-    int m_Latest = -1;  // the buffer holding the newest picture
-    CRect m_Owed;       // drawn into m_Drawing, not yet committed
+    int m_Drawing = -1;         // the buffer being drawn into, not the compositor's
+    int m_Latest = -1;          // the buffer holding the newest picture
+    CRect m_Owed;               // drawn into m_Drawing, not yet committed
+    std::vector<CRect> m_Drawn; // the same, each part as drawn
     wl_callback* m_Frame = nullptr;
     bool m_Shown = false;
     bool m_Pictured = false;
