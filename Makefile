@@ -82,8 +82,7 @@ soak: sanitize-build
 	@$(SANITIZER_ENV) scripts/soak.sh $(SANITIZE_DIR) $(SOAK_SECONDS)
 
 # `make sanitize-wayland`: the Wayland runs of the sanitizer build with the portable folder's SDL
-# (2.30 or later, built by `make bundle`), which checks leaks there too: the machine's SDL 2.26
-# leaves blocks at exit on Wayland that cannot be told from the program's (tests/e2e/lib/prologue.sh).
+# (2.30 or later, built by `make bundle`), leaks checked as in `make sanitize`.
 # Stacks are unwound fully, through SDL's frames, so that a leak is told by where it was made.
 sanitize-wayland: sanitize-build
 	@test -e $(BUNDLE_DIR)/sdl/install/lib/libSDL2-2.0.so.0 || { echo "sanitize-wayland: make bundle builds the SDL it runs with" >&2; exit 1; }

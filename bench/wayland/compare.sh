@@ -80,4 +80,5 @@ printf '  %-40s %12s %12s\n' figure X11 Wayland
 printf '  %-40s %9s ms %9s ms\n' "exec to the intro picture (median)" "$(median <"$work/x11.ms")" "$(median <"$work/wayland.ms")"
 printf '  %-40s %10s %% %10s %%\n' "CPU at rest on the menu" "$(cat "$work/x11.cpu")" "$(cat "$work/wayland.cpu")"
 printf '  %-40s %10s %% %10s %%\n' "CPU while the list glides" "$(cat "$work/x11.glide")" "$(cat "$work/wayland.glide")"
-printf '  %-40s %9s MB %9s MB\n' "peak RSS on the menu" "$(($(cat "$work/x11.hwm") / 1024))" "$(($(cat "$work/wayland.hwm") / 1024))"
+mb() { awk '{ printf "%.1f", $1 / 1024 }' "$1"; }
+printf '  %-40s %9s MB %9s MB\n' "peak RSS on the menu" "$(mb "$work/x11.hwm")" "$(mb "$work/wayland.hwm")"

@@ -118,20 +118,3 @@ scaled() { # limit
   *) echo "$1" ;;
   esac
 }
-
-# Under the sanitizers a run on Wayland with an SDL older than 2.30 checks memory errors but not
-# leaks: as the program ends there, the Wayland backend of those versions (its xkb states and a
-# wake-up callback lost on each wake-up from another thread) leaves blocks the sanitizer's stacks
-# cannot follow back to it, so they cannot be told apart from the program's own. With SDL 2.30 or
-# later (the portable folder's, given through LD_LIBRARY_PATH: `make sanitize-wayland`), and on
-# every other run, X11 and in-process, both are checked.
-no_leak_check_on_wayland() {
-  local loaded sdl minor
-  loaded=$(ldd "$program" 2>/dev/null) || return 0
-  case "$loaded" in *libasan*) ;; *) return 0 ;; esac
-  # SDL 2's file is named libSDL2-2.0.so.0.<minor x 100>.<patch>.
-  sdl=$(awk '$1 == "libSDL2-2.0.so.0" { print $3 }' <<<"$loaded")
-  minor=$(readlink -f "$sdl" | sed -n 's/.*libSDL2-2\.0\.so\.0\.\([0-9]*\)\.[0-9]*$/\1/p')
-  [ -n "$minor" ] && [ "$minor" -ge 3000 ] && return 0
-  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-}

@@ -2,7 +2,6 @@
 # own): screenshots by the compositor (grim) through prologue.sh's `shot`, the compositor's view of
 # the program's windows (swaymsg), and the picture checks shared with the X11 tests' way of judging
 # pixels (enlarged_area.sh).
-no_leak_check_on_wayland
 screen_grabber=grim
 shot_ext=ppm
 
