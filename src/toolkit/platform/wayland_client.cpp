@@ -3,18 +3,11 @@
 
 #include <dlfcn.h>
 
+#include "toolkit/base/library_symbol.h"
+
 namespace toolkit::platform {
 
-namespace {
-
-template <typename T>
-bool Find(void* library, const char* name, T& to)
-{
-    to = reinterpret_cast<T>(dlsym(library, name));
-    return to != nullptr;
-}
-
-} // namespace
+using toolkit::base::FindSymbol;
 
 // Loaded on first use and kept: SDL's own dlopen of the same library finds this copy.
 const WaylandClient* Wayland()
@@ -23,34 +16,38 @@ const WaylandClient* Wayland()
         void* library = dlopen("libwayland-client.so.0", RTLD_LAZY | RTLD_LOCAL);
         static WaylandClient c;
         const bool found =
-            library && Find(library, "wl_display_connect", c.connect) &&
-            Find(library, "wl_display_disconnect", c.disconnect) && Find(library, "wl_display_get_fd", c.getFd) &&
-            Find(library, "wl_display_prepare_read_queue", c.prepareReadQueue) &&
-            Find(library, "wl_display_read_events", c.readEvents) &&
-            Find(library, "wl_display_cancel_read", c.cancelRead) &&
-            Find(library, "wl_display_create_queue", c.createQueue) &&
-            Find(library, "wl_event_queue_destroy", c.destroyQueue) &&
-            Find(library, "wl_proxy_create_wrapper", c.createWrapper) &&
-            Find(library, "wl_proxy_wrapper_destroy", c.destroyWrapper) &&
-            Find(library, "wl_proxy_set_queue", c.setQueue) && Find(library, "wl_proxy_marshal", c.marshal) &&
-            Find(library, "wl_proxy_marshal_constructor", c.marshalConstructor) &&
-            Find(library, "wl_proxy_marshal_constructor_versioned", c.marshalConstructorVersioned) &&
-            Find(library, "wl_proxy_add_listener", c.addListener) &&
-            Find(library, "wl_proxy_get_version", c.getVersion) && Find(library, "wl_proxy_destroy", c.destroyProxy) &&
-            Find(library, "wl_display_roundtrip_queue", c.roundtripQueue) &&
-            Find(library, "wl_display_dispatch_queue_pending", c.dispatchQueuePending) &&
-            Find(library, "wl_display_flush", c.flush) && Find(library, "wl_registry_interface", c.registryInterface) &&
-            Find(library, "wl_compositor_interface", c.compositorInterface) &&
-            Find(library, "wl_surface_interface", c.surfaceInterface) &&
-            Find(library, "wl_output_interface", c.outputInterface) &&
-            Find(library, "wl_pointer_interface", c.pointerInterface) &&
-            Find(library, "wl_touch_interface", c.touchInterface) &&
-            Find(library, "wl_seat_interface", c.seatInterface) &&
-            Find(library, "wl_keyboard_interface", c.keyboardInterface) &&
-            Find(library, "wl_shm_interface", c.shmInterface) &&
-            Find(library, "wl_shm_pool_interface", c.shmPoolInterface) &&
-            Find(library, "wl_buffer_interface", c.bufferInterface) &&
-            Find(library, "wl_callback_interface", c.callbackInterface);
+            library && FindSymbol(library, "wl_display_connect", c.connect) &&
+            FindSymbol(library, "wl_display_disconnect", c.disconnect) &&
+            FindSymbol(library, "wl_display_get_fd", c.getFd) &&
+            FindSymbol(library, "wl_display_prepare_read_queue", c.prepareReadQueue) &&
+            FindSymbol(library, "wl_display_read_events", c.readEvents) &&
+            FindSymbol(library, "wl_display_cancel_read", c.cancelRead) &&
+            FindSymbol(library, "wl_display_create_queue", c.createQueue) &&
+            FindSymbol(library, "wl_event_queue_destroy", c.destroyQueue) &&
+            FindSymbol(library, "wl_proxy_create_wrapper", c.createWrapper) &&
+            FindSymbol(library, "wl_proxy_wrapper_destroy", c.destroyWrapper) &&
+            FindSymbol(library, "wl_proxy_set_queue", c.setQueue) &&
+            FindSymbol(library, "wl_proxy_marshal", c.marshal) &&
+            FindSymbol(library, "wl_proxy_marshal_constructor", c.marshalConstructor) &&
+            FindSymbol(library, "wl_proxy_marshal_constructor_versioned", c.marshalConstructorVersioned) &&
+            FindSymbol(library, "wl_proxy_add_listener", c.addListener) &&
+            FindSymbol(library, "wl_proxy_get_version", c.getVersion) &&
+            FindSymbol(library, "wl_proxy_destroy", c.destroyProxy) &&
+            FindSymbol(library, "wl_display_roundtrip_queue", c.roundtripQueue) &&
+            FindSymbol(library, "wl_display_dispatch_queue_pending", c.dispatchQueuePending) &&
+            FindSymbol(library, "wl_display_flush", c.flush) &&
+            FindSymbol(library, "wl_registry_interface", c.registryInterface) &&
+            FindSymbol(library, "wl_compositor_interface", c.compositorInterface) &&
+            FindSymbol(library, "wl_surface_interface", c.surfaceInterface) &&
+            FindSymbol(library, "wl_output_interface", c.outputInterface) &&
+            FindSymbol(library, "wl_pointer_interface", c.pointerInterface) &&
+            FindSymbol(library, "wl_touch_interface", c.touchInterface) &&
+            FindSymbol(library, "wl_seat_interface", c.seatInterface) &&
+            FindSymbol(library, "wl_keyboard_interface", c.keyboardInterface) &&
+            FindSymbol(library, "wl_shm_interface", c.shmInterface) &&
+            FindSymbol(library, "wl_shm_pool_interface", c.shmPoolInterface) &&
+            FindSymbol(library, "wl_buffer_interface", c.bufferInterface) &&
+            FindSymbol(library, "wl_callback_interface", c.callbackInterface);
         return found ? &c : nullptr;
     }();
     return calls;

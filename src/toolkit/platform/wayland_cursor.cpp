@@ -6,7 +6,11 @@
 
 #include <cstdlib>
 
+#include "toolkit/base/library_symbol.h"
+
 namespace toolkit::platform {
+
+using toolkit::base::FindSymbol;
 
 namespace {
 
@@ -17,22 +21,15 @@ struct CursorCalls {
     decltype(&wl_cursor_image_get_buffer) imageGetBuffer;
 };
 
-template <typename T>
-bool Find(void* library, const char* name, T& to)
-{
-    to = reinterpret_cast<T>(dlsym(library, name));
-    return to != nullptr;
-}
-
 const CursorCalls* Cursors()
 {
     static const CursorCalls* calls = []() -> const CursorCalls* {
         void* library = dlopen("libwayland-cursor.so.0", RTLD_LAZY | RTLD_LOCAL);
         static CursorCalls c;
-        const bool found = library && Find(library, "wl_cursor_theme_load", c.themeLoad) &&
-                           Find(library, "wl_cursor_theme_destroy", c.themeDestroy) &&
-                           Find(library, "wl_cursor_theme_get_cursor", c.themeGetCursor) &&
-                           Find(library, "wl_cursor_image_get_buffer", c.imageGetBuffer);
+        const bool found = library && FindSymbol(library, "wl_cursor_theme_load", c.themeLoad) &&
+                           FindSymbol(library, "wl_cursor_theme_destroy", c.themeDestroy) &&
+                           FindSymbol(library, "wl_cursor_theme_get_cursor", c.themeGetCursor) &&
+                           FindSymbol(library, "wl_cursor_image_get_buffer", c.imageGetBuffer);
         return found ? &c : nullptr;
     }();
     return calls;
