@@ -17,13 +17,15 @@
 namespace fuzzing {
 
 // One byte of the input picks the ANSI code page the reader decodes with: every code page the
-// content may be in, the double-byte ones (whose lead bytes swallow the next byte) among them.
+// content may be in, the double-byte ones (whose lead bytes swallow the next byte) among them, or
+// 0: the file decides (its byte-order mark or CodePage= key), as the program's own choice does.
 inline unsigned PickCodePage(std::uint8_t byte)
 {
-    static constexpr unsigned kPages[] = {1252, 932,  936,  949,  950,  65001, 874, 1250,
-                                          1251, 1253, 1254, 1255, 1256, 1257,  1258};
+    static constexpr unsigned kPages[] = {1252, 932,  936,  949,  950,  65001, 874,  1250,
+                                          1251, 1253, 1254, 1255, 1256, 1257,  1258, 0};
     const unsigned page = kPages[byte % (sizeof kPages / sizeof kPages[0])];
-    toolkit::text::SetAnsiCodePage(page);
+    if (page != 0)
+        toolkit::text::SetAnsiCodePage(page);
     return page;
 }
 

@@ -1,11 +1,12 @@
 // The list.txt record reader and the name list's Load on a file of the fuzzer's bytes, decoded in the
-// code page the first byte picks. Every entry's fields are then copied out through the getters into
+// code page the first byte picks (or the file's own: its byte-order mark or CodePage= key). Every entry's fields are then copied out through the getters into
 // buffers of the sizes the main window uses, and must be well-formed UTF-8.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 #include "fuzz/fuzz_input.h"
+#include "namelist/tContentCodePage.h"
 #include "namelist/tListRecords.h"
 #include "namelist/tNameList.h"
 #include "toolkit/text/utf8.h"
@@ -31,9 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0)
         return 0;
-    const unsigned page = fuzzing::PickCodePage(data[0]);
+    unsigned page = fuzzing::PickCodePage(data[0]);
     ++data;
     --size;
+    const char* file = g_Input->Write(data, size).c_str();
+    if (page == 0)
+        page = ChooseContentCodePage(file).page;
     // The reader fed from memory: fields stay within their limits, the state within 0..13.
     tListRecordReader reader;
     reader.Feed(reinterpret_cast<const char*>(data), size);
@@ -52,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     tNameList list;
-    list.Load(g_Input->Write(data, size).c_str());
+    list.Load(file);
     const int count = list.GetCount();
     Check(count <= static_cast<int>(reader.Records().size()));
     char path[tNameList::kPathSize];

@@ -1,13 +1,14 @@
 // The profile-string reader: GetPrivateProfileString on a file of the fuzzer's bytes, for the title
 // keys the main window reads, the key list of a section, and buffer sizes from 0 up. The first input
-// byte picks the buffer size, the second the code page the values are decoded from; the rest is the
-// file. The values must come out as well-formed UTF-8 within their buffers.
+// byte picks the buffer size, the second the code page the values are decoded from (or the file's
+// own: its byte-order mark or CodePage= key); the rest is the file. The values must come out as well-formed UTF-8 within their buffers.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "fuzz/fuzz_input.h"
+#include "namelist/tContentCodePage.h"
 #include "toolkit/system/profile.h"
 #include "toolkit/text/utf8.h"
 
@@ -46,8 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 2)
         return 0;
     const DWORD bufferSize = data[0];
-    fuzzing::PickCodePage(data[1]);
+    const unsigned page = fuzzing::PickCodePage(data[1]);
     const char* file = g_Input->Write(data + 2, size - 2).c_str();
+    if (page == 0)
+        ChooseContentCodePage(file);
     static const char* const kKeys[] = {"Title", "TitleFontSize", "TitleColorR", "TitleColorG", "TitleColorB"};
     for (const char* key : kKeys) {
         ReadKey("Wrenhollow", key, 250, file);

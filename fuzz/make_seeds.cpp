@@ -100,7 +100,7 @@ fixtures::ListFile MenuList()
 }
 
 // The first byte of a list or profile seed past the buffer size picks the code page (fuzz_input.h):
-// 0 is 1252, 1 is 932, 2 is 936, 4 is 950, 5 is UTF-8.
+// 0 is 1252, 1 is 932, 2 is 936, 3 is 949, 4 is 950, 5 is UTF-8, 15 lets the file decide.
 void ListSeeds(const fs::path& folder)
 {
     Seed(folder, "menu.txt", std::string(1, '\0') + MenuList().Build());
@@ -115,6 +115,14 @@ void ListSeeds(const fs::path& folder)
     Seed(folder, "japanese.txt",
          std::string("\x01<\x95\x5C><WH_Data\\\x95\x5C\x8C\x76><a.exe \x83\x5C><N><R><><\x82>"));
     Seed(folder, "chinese.txt", std::string("\x04<\xA5\x5C\xAF\xE0><WH_Data\\\xA5\x5C><b.sh><C><I><><\xAA\xED>"));
+    Seed(folder, "simplified.txt",
+         std::string("\x02<\x81\x5C\xD6\xD0><WH_Data\\\xCE\xC4\x81\x5C><d.sh><N><R><><\xB1>"));
+    Seed(folder, "korean.txt", std::string("\x03<\xC7\xD1\x81\x41><WH_Data\\\xB1\xB9><e.sh><N><I><><\xC7>"));
+    // The file decides: a byte-order mark, then a CodePage= key naming a double-byte page.
+    Seed(folder, "mark-decides.txt",
+         std::string("\x0F\xEF\xBB\xBF[Wrenhollow]\r\nTitle=\xE8\xA1\xA8\r\n<\xD0\x98><a><b><N><R><><>"));
+    Seed(folder, "key-decides.txt",
+         std::string("\x0F[Wrenhollow]\r\nCodePage=932\r\n<\x95\x5C><WH_Data\\\x83\x5C><a.sh><N><R><><\x95\x5C>"));
     Seed(folder, "utf8.txt",
          std::string("\x05\xEF\xBB\xBF<\xC3\x9C"
                      "ber><WH_Data\\\xD0\x98><c.sh><N><R><><\xE2\x82>"));
@@ -129,6 +137,11 @@ void ProfileSeeds(const fs::path& folder)
          std::string("\x20\0", 2) +
              "[wrenhollow]\n  title = \"Quoted \"  \nTitle=second\n[Other]\nkey\n[Wrenhollow\nx=y\n");
     Seed(folder, "japanese.ini", std::string("\x04\x01", 2) + "\xEF\xBB\xBF[Wrenhollow]\nTitle=\x95\x5C\x95\x5C\x95\n");
+    Seed(folder, "simplified.ini", std::string("\x06\x02", 2) + "[Wrenhollow]\nTitle=\x81\x5C\xD6\xD0\x81\n");
+    Seed(folder, "korean.ini", std::string("\x06\x03", 2) + "[Wrenhollow]\nTitle=\xC7\xD1\xB1\xB9\xC7\n");
+    Seed(folder, "big5.ini", std::string("\x05\x04", 2) + "[Wrenhollow]\nTitle=\xA5\x5C\xAF\xE0\xA5\n");
+    Seed(folder, "mark-decides.ini", std::string("\x08\x0F", 2) + "\xEF\xBB\xBF[Wrenhollow]\nTitle=\xE8\xA1\xA8\xE8\n");
+    Seed(folder, "key-decides.ini", std::string("\x08\x0F", 2) + "[Wrenhollow]\nCodePage=950\nTitle=\xA5\x5C\xA5\n");
 }
 
 void VideoSeeds(const fs::path& folder)
