@@ -65,7 +65,12 @@ void tListRecordReader::Feed(const char* data, std::size_t size)
             std::string& text = Field(record, field);
             const std::size_t limit = kFieldLimits[static_cast<std::size_t>(field - 1)];
             const std::size_t room = text.size() < limit ? limit - text.size() : 0;
-            text.append(data + i, std::min(room, end - i));
+            const std::size_t taken = std::min(room, end - i);
+            // Twice the field's bytes: room for it to be decoded without growing (UTF-8 takes at
+            // most one and a half times a double-byte text, a little more than a Latin one).
+            if (text.empty())
+                text.reserve(2 * taken);
+            text.append(data + i, taken);
         }
         if (!found)
             return;
@@ -91,12 +96,16 @@ void DecodeListRecord(tListRecord& record, unsigned codePage)
         if (record.Lengths[index] > text.size())
             keep = toolkit::text::WholeCharactersBeforeCut(codePage, text);
         record.Problems[index] = {};
-        bool ascii = keep == text.size();
-        for (std::size_t i = 0; ascii && i < keep; ++i)
-            ascii = static_cast<unsigned char>(text[i]) < 0x80;
-        if (ascii) // the same in every code page
+        // Decoded into a buffer kept from field to field, then copied back unless it is the same
+        // (ASCII, the same in every code page): no string is made and dropped for each field.
+        thread_local std::string decoded;
+        if (decoded.size() < keep * toolkit::text::kMaxUtf8PerByte)
+            decoded.resize(keep * toolkit::text::kMaxUtf8PerByte);
+        const std::size_t length = toolkit::text::DecodeTo(codePage, std::string_view(text).substr(0, keep),
+                                                           decoded.data(), &record.Problems[index]);
+        if (length == text.size() && std::memcmp(decoded.data(), text.data(), length) == 0)
             continue;
-        text = toolkit::text::Decode(codePage, std::string_view(text).substr(0, keep), &record.Problems[index]);
+        text.assign(decoded.data(), length);
     }
 }
 

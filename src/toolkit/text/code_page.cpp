@@ -2,6 +2,12 @@
 // never the second byte of a character below 0x40, so runs of ASCII are copied as they are.
 #include "toolkit/text/code_page.h"
 
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
 #include "toolkit/text/code_page_tables.h"
 #include "toolkit/text/utf8.h"
 
@@ -38,33 +44,108 @@ void Problem(DecodeProblems* problems, std::size_t offset, bool cut)
     ++(cut ? problems->cutShort : problems->undefined);
 }
 
-// Copies the run of ASCII bytes that starts at `at`; returns where it ends.
-std::size_t CopyAscii(std::string_view bytes, std::size_t at, std::string& out)
+// The decoders write into a buffer of at least kMaxUtf8PerByte bytes for each byte they read (the
+// caller sizes it once), so no character costs a check of the room left or a growth of the string.
+
+// The high bit of each byte of a word read from the text: the first one set (the lowest, in a
+// little-endian word) is the first byte that is not ASCII.
+static_assert(std::endian::native == std::endian::little, "text words are read as little-endian");
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
+// Copies the run of ASCII bytes that starts at `at`; returns where it ends. Eight bytes are stored
+// at a time, some past the run's end: the buffer has room for three bytes out for each byte in, and
+// they are overwritten by what follows.
+std::size_t CopyAscii(std::string_view bytes, std::size_t at, char*& out)
 {
-    std::size_t end = at;
-    while (end < bytes.size() && static_cast<unsigned char>(bytes[end]) < 0x80)
-        ++end;
-    out.append(bytes.data() + at, end - at);
-    return end;
+    while (at + 8 <= bytes.size()) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + at, sizeof word);
+        std::memcpy(out, &word, sizeof word);
+        if (word & kHighBits) {
+            const std::size_t ascii = static_cast<std::size_t>(std::countr_zero(word & kHighBits) / 8);
+            out += ascii;
+            return at + ascii;
+        }
+        at += 8;
+        out += 8;
+    }
+    while (at < bytes.size() && static_cast<unsigned char>(bytes[at]) < 0x80)
+        *out++ = bytes[at++];
+    return at;
 }
 
-void DecodeSingleByte(const SingleBytePage& page, std::string_view bytes, std::string& out, DecodeProblems* problems)
+char* PutUtf8(char32_t character, char* out)
 {
+    if (character >= 0xD800 && (character <= 0xDFFF || character > 0x10FFFF))
+        character = kReplacementCharacter;
+    if (character < 0x80) {
+        *out++ = static_cast<char>(character);
+    } else if (character < 0x800) {
+        *out++ = static_cast<char>(0xC0 | character >> 6);
+        *out++ = static_cast<char>(0x80 | (character & 0x3F));
+    } else if (character < 0x10000) {
+        *out++ = static_cast<char>(0xE0 | character >> 12);
+        *out++ = static_cast<char>(0x80 | (character >> 6 & 0x3F));
+        *out++ = static_cast<char>(0x80 | (character & 0x3F));
+    } else {
+        *out++ = static_cast<char>(0xF0 | character >> 18);
+        *out++ = static_cast<char>(0x80 | (character >> 12 & 0x3F));
+        *out++ = static_cast<char>(0x80 | (character >> 6 & 0x3F));
+        *out++ = static_cast<char>(0x80 | (character & 0x3F));
+    }
+    return out;
+}
+
+// The UTF-8 form of each high byte of each single-byte page, made once: a byte then costs one
+// look-up and one store. Every character of these pages is in the first plane (3 bytes at most);
+// length 0 marks a byte the page leaves undefined.
+struct Utf8OfByte {
+    char bytes[3];
+    std::uint8_t length;
+};
+using HighByteForms = std::array<Utf8OfByte, 128>;
+
+const HighByteForms& FormsOf(const SingleBytePage& page)
+{
+    static const auto kForms = [] {
+        std::vector<HighByteForms> forms(detail::kSingleBytePageCount);
+        for (std::size_t p = 0; p < detail::kSingleBytePageCount; ++p) {
+            for (std::size_t b = 0; b < 128; ++b) {
+                const char32_t c = detail::kSingleBytePages[p].high[b];
+                if (c == 0)
+                    continue;
+                char* const start = forms[p][b].bytes;
+                forms[p][b].length = static_cast<std::uint8_t>(PutUtf8(c, start) - start);
+            }
+        }
+        return forms;
+    }();
+    return kForms[static_cast<std::size_t>(&page - detail::kSingleBytePages)];
+}
+
+char* DecodeSingleByte(const SingleBytePage& page, std::string_view bytes, char* out, DecodeProblems* problems)
+{
+    const HighByteForms& forms = FormsOf(page);
     std::size_t at = 0;
     while (at < bytes.size()) {
         at = CopyAscii(bytes, at, out);
         for (; at < bytes.size() && static_cast<unsigned char>(bytes[at]) >= 0x80; ++at) {
-            const char32_t c = page.high[static_cast<unsigned char>(bytes[at]) - 0x80];
-            if (c == 0)
+            const Utf8OfByte& form = forms[static_cast<unsigned char>(bytes[at]) - 0x80];
+            if (form.length == 0) {
                 Problem(problems, at, false);
-            AppendUtf8(c ? c : kReplacementCharacter, out);
+                out = PutUtf8(kReplacementCharacter, out);
+                continue;
+            }
+            std::memcpy(out, form.bytes, sizeof form.bytes);
+            out += form.length;
         }
     }
+    return out;
 }
 
 bool IsTrail(unsigned char byte) { return byte >= detail::kTrailFirst && byte <= detail::kTrailLast; }
 
-void DecodeDoubleByte(const DoubleBytePage& page, std::string_view bytes, std::string& out, DecodeProblems* problems)
+char* DecodeDoubleByte(const DoubleBytePage& page, std::string_view bytes, char* out, DecodeProblems* problems)
 {
     std::size_t at = 0;
     while (at < bytes.size()) {
@@ -75,13 +156,13 @@ void DecodeDoubleByte(const DoubleBytePage& page, std::string_view bytes, std::s
                 const char32_t c = page.high[first - 0x80];
                 if (c == 0)
                     Problem(problems, at, false);
-                AppendUtf8(c ? c : kReplacementCharacter, out);
+                out = PutUtf8(c ? c : kReplacementCharacter, out);
                 ++at;
                 continue;
             }
             if (at + 1 >= bytes.size() || !IsTrail(static_cast<unsigned char>(bytes[at + 1]))) {
                 Problem(problems, at, true);
-                AppendUtf8(kReplacementCharacter, out);
+                out = PutUtf8(kReplacementCharacter, out);
                 ++at;
                 continue;
             }
@@ -90,10 +171,11 @@ void DecodeDoubleByte(const DoubleBytePage& page, std::string_view bytes, std::s
             const char32_t c = row ? page.rows[(row - 1) * detail::kTrailCount + trail - detail::kTrailFirst] : 0;
             if (c == 0)
                 Problem(problems, at, false);
-            AppendUtf8(c ? c : kReplacementCharacter, out);
+            out = PutUtf8(c ? c : kReplacementCharacter, out);
             at += 2;
         }
     }
+    return out;
 }
 
 bool IsUtf8Lead(char byte)
@@ -131,7 +213,7 @@ std::size_t ValidPrefixLength(std::string_view bytes, std::size_t start)
     return length;
 }
 
-void DecodeUtf8(std::string_view bytes, std::string& out, DecodeProblems* problems)
+char* DecodeUtf8(std::string_view bytes, char* out, DecodeProblems* problems)
 {
     std::size_t at = 0;
     while (at < bytes.size()) {
@@ -140,7 +222,8 @@ void DecodeUtf8(std::string_view bytes, std::string& out, DecodeProblems* proble
             const std::size_t start = at;
             char32_t c = 0;
             if (ReadUtf8(bytes, at, c)) {
-                out.append(bytes.data() + start, at - start);
+                std::memcpy(out, bytes.data() + start, at - start);
+                out += at - start;
                 continue;
             }
             // The lead byte with the continuation bytes that could still follow it is one faulty
@@ -148,9 +231,10 @@ void DecodeUtf8(std::string_view bytes, std::string& out, DecodeProblems* proble
             const std::size_t part = ValidPrefixLength(bytes, start);
             at = start + part;
             Problem(problems, start, at == bytes.size() && part > 0 && IsUtf8Lead(bytes[start]));
-            AppendUtf8(kReplacementCharacter, out);
+            out = PutUtf8(kReplacementCharacter, out);
         }
     }
+    return out;
 }
 
 std::size_t Utf8Length(std::string_view bytes)
@@ -199,19 +283,25 @@ std::string CodePageName(unsigned page)
 
 const char* KnownCodePageList() { return "874, 932, 936, 949, 950, 1250 to 1258, 65001 (UTF-8)"; }
 
+std::size_t DecodeTo(unsigned page, std::string_view bytes, char* out, DecodeProblems* problems)
+{
+    char* end = nullptr;
+    if (page == kUtf8CodePage) {
+        end = DecodeUtf8(bytes, out, problems);
+    } else if (const DoubleBytePage* dbcs = FindDoubleByte(page)) {
+        end = DecodeDoubleByte(*dbcs, bytes, out, problems);
+    } else {
+        const SingleBytePage* single = FindSingleByte(page);
+        end = DecodeSingleByte(single ? *single : *FindSingleByte(kWesternCodePage), bytes, out, problems);
+    }
+    return static_cast<std::size_t>(end - out);
+}
+
 void AppendDecoded(unsigned page, std::string_view bytes, std::string& out, DecodeProblems* problems)
 {
-    out.reserve(out.size() + bytes.size());
-    if (page == kUtf8CodePage) {
-        DecodeUtf8(bytes, out, problems);
-        return;
-    }
-    if (const DoubleBytePage* dbcs = FindDoubleByte(page)) {
-        DecodeDoubleByte(*dbcs, bytes, out, problems);
-        return;
-    }
-    const SingleBytePage* single = FindSingleByte(page);
-    DecodeSingleByte(single ? *single : *FindSingleByte(kWesternCodePage), bytes, out, problems);
+    const std::size_t before = out.size();
+    out.resize(before + bytes.size() * kMaxUtf8PerByte);
+    out.resize(before + DecodeTo(page, bytes, out.data() + before, problems));
 }
 
 std::string Decode(unsigned page, std::string_view bytes, DecodeProblems* problems)

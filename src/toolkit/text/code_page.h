@@ -36,6 +36,8 @@ struct DecodeProblems {
 // when given, counts what did not fit.
 void AppendDecoded(unsigned page, std::string_view bytes, std::string& out, DecodeProblems* problems = nullptr);
 std::string Decode(unsigned page, std::string_view bytes, DecodeProblems* problems = nullptr);
+// Decodes into `out`, which has room for bytes.size() * kMaxUtf8PerByte bytes; the length written.
+std::size_t DecodeTo(unsigned page, std::string_view bytes, char* out, DecodeProblems* problems = nullptr);
 
 // Bytes of the character that starts at bytes[0]: 1, 2 for a lead byte followed by a trail byte
 // (double-byte pages), up to 4 for UTF-8; 1 for a byte that starts no character; 0 for no bytes.

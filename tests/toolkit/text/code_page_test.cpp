@@ -109,6 +109,24 @@ TEST(CodePage, AsciiIsTheSameInEveryPage)
         EXPECT_FALSE(toolkit::text::IsKnownCodePage(page)) << page;
 }
 
+// ASCII is copied eight bytes at a time: a letter beyond ASCII (or an undefined byte) at each place
+// of a long text, before, inside and after the eight-byte steps, comes out at its place.
+TEST(CodePage, ALetterAtEachPlaceOfALongAsciiTextDecodesInPlace)
+{
+    const std::string ascii = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (std::size_t at = 0; at <= ascii.size(); ++at) {
+        SCOPED_TRACE(at);
+        const std::string before = ascii.substr(0, at), after = ascii.substr(at);
+        DecodeProblems problems;
+        EXPECT_EQ(Decode(1252, before + "\xDC" + after, &problems), before + "\xC3\x9C" + after);
+        EXPECT_FALSE(problems.Any());
+        EXPECT_EQ(Decode(932, before + "\x95\x5C" + after), before + "\xE8\xA1\xA8" + after);
+        EXPECT_EQ(Decode(65001, before + "\xD0\x98" + after), before + "\xD0\x98" + after);
+        EXPECT_EQ(Decode(1252, before + "\x81" + after, &problems), before + "\xEF\xBF\xBD" + after);
+        EXPECT_EQ(problems.firstOffset, at);
+    }
+}
+
 struct CutCase {
     unsigned page;
     std::string bytes;
