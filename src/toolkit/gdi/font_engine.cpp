@@ -149,31 +149,13 @@ private:
         if (found != m_Resolved.end())
             return &found->second;
 
-        FcPattern* pattern = FcPatternCreate();
-        if (!pattern)
-            return nullptr;
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-        FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
-        FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-        FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
-        FcResult result = FcResultNoMatch;
-        FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-        FcPatternDestroy(pattern);
+        FcPattern* match = MatchFace(family, weight, italic, nullptr);
         if (!match)
             return nullptr;
-
         ResolvedFace face;
-        FcChar8* file = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
-            face.file = reinterpret_cast<const char*>(file);
-        FcPatternGetInteger(match, FC_INDEX, 0, &face.index);
-        FcBool embolden = FcFalse;
-        if (FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden) == FcResultMatch)
-            face.embolden = embolden == FcTrue;
+        const bool named = ReadFace(match, face);
         FcPatternDestroy(match);
-        if (face.file.empty())
+        if (!named)
             return nullptr;
         return &m_Resolved.emplace(key, face).first->second;
     }
@@ -182,44 +164,59 @@ private:
     // family in its matching, so another family is chosen where the asked one lacks it.
     std::optional<ResolvedFace> ResolveCovering(const std::string& family, int weight, bool italic, char32_t character)
     {
-        FcPattern* pattern = FcPatternCreate();
         FcCharSet* wanted = FcCharSetCreate();
-        if (!pattern || !wanted) {
-            if (pattern)
-                FcPatternDestroy(pattern);
-            if (wanted)
-                FcCharSetDestroy(wanted);
+        if (!wanted)
             return std::nullopt;
-        }
         FcCharSetAddChar(wanted, character);
+        FcPattern* match = MatchFace(family, weight, italic, wanted);
+        FcCharSetDestroy(wanted);
+        if (!match)
+            return std::nullopt;
+        std::optional<ResolvedFace> face;
+        FcCharSet* covered = nullptr;
+        if (FcPatternGetCharSet(match, FC_CHARSET, 0, &covered) == FcResultMatch && covered &&
+            FcCharSetHasChar(covered, character)) {
+            face.emplace();
+            if (!ReadFace(match, *face))
+                face.reset();
+        }
+        FcPatternDestroy(match);
+        return face;
+    }
+
+    // fontconfig's best match for the family, weight and slant (and, when given, the characters it
+    // must cover), after the configuration's substitutions; null when it has none.
+    static FcPattern* MatchFace(const std::string& family, int weight, bool italic, const FcCharSet* wanted)
+    {
+        FcPattern* pattern = FcPatternCreate();
+        if (!pattern)
+            return nullptr;
         FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
         FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
         FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
         FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-        FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
-        FcCharSetDestroy(wanted);
+        if (wanted)
+            FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
         FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
         FcDefaultSubstitute(pattern);
         FcResult result = FcResultNoMatch;
         FcPattern* match = FcFontMatch(nullptr, pattern, &result);
         FcPatternDestroy(pattern);
-        if (!match)
-            return std::nullopt;
-        std::optional<ResolvedFace> face;
-        FcCharSet* covered = nullptr;
+        return match;
+    }
+
+    // The file, face index and emboldening of a match; false when it names no file.
+    static bool ReadFace(FcPattern* match, ResolvedFace& face)
+    {
         FcChar8* file = nullptr;
-        if (FcPatternGetCharSet(match, FC_CHARSET, 0, &covered) == FcResultMatch && covered &&
-            FcCharSetHasChar(covered, character) && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
-            file) {
-            face.emplace();
-            face->file = reinterpret_cast<const char*>(file);
-            FcPatternGetInteger(match, FC_INDEX, 0, &face->index);
-            FcBool embolden = FcFalse;
-            if (FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden) == FcResultMatch)
-                face->embolden = embolden == FcTrue;
-        }
-        FcPatternDestroy(match);
-        return face;
+        if (FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch || !file || !*file)
+            return false;
+        face.file = reinterpret_cast<const char*>(file);
+        FcPatternGetInteger(match, FC_INDEX, 0, &face.index);
+        FcBool embolden = FcFalse;
+        if (FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden) == FcResultMatch)
+            face.embolden = embolden == FcTrue;
+        return true;
     }
 
     std::shared_ptr<FontInstance> Open(const ResolvedFace& resolved, int height, int weight)

@@ -1,28 +1,9 @@
 #include "toolkit/gdi/region.h"
+#include "toolkit/base/rect_difference.h"
 
 namespace toolkit::gdi {
 
-namespace {
-
-// The parts of `r` outside `cut`, as up to four rectangles.
-void AppendDifference(const CRect& r, const CRect& cut, std::vector<CRect>& out)
-{
-    CRect overlap;
-    if (!overlap.IntersectRect(r, cut)) {
-        out.push_back(r);
-        return;
-    }
-    if (r.top < overlap.top)
-        out.emplace_back(r.left, r.top, r.right, overlap.top);
-    if (overlap.bottom < r.bottom)
-        out.emplace_back(r.left, overlap.bottom, r.right, r.bottom);
-    if (r.left < overlap.left)
-        out.emplace_back(r.left, overlap.top, overlap.left, overlap.bottom);
-    if (overlap.right < r.right)
-        out.emplace_back(overlap.right, overlap.top, r.right, overlap.bottom);
-}
-
-} // namespace
+using base::AppendRectDifference;
 
 CRect Region::Bounds() const
 {
@@ -49,7 +30,7 @@ void Region::Add(const CRect& rect)
     for (const CRect& existing : m_Rects) {
         std::vector<CRect> next;
         for (const CRect& piece : pieces)
-            AppendDifference(piece, existing, next);
+            AppendRectDifference(piece, existing, next);
         pieces.swap(next);
         if (pieces.empty())
             return;
@@ -61,7 +42,7 @@ void Region::Subtract(const CRect& rect)
 {
     std::vector<CRect> next;
     for (const CRect& r : m_Rects)
-        AppendDifference(r, rect, next);
+        AppendRectDifference(r, rect, next);
     m_Rects.swap(next);
 }
 

@@ -1,5 +1,6 @@
 // Shared-memory presentation on Wayland: the buffers, their reuse, the frame pacing and damage.
 #include "toolkit/platform/wayland_shm_buffers.h"
+#include "toolkit/base/rect_difference.h"
 
 #include <sys/mman.h>
 #include <time.h>
@@ -34,22 +35,8 @@ std::vector<CRect> Uncovered(const CRect& rect, const std::vector<CRect>& cut)
     std::vector<CRect> left;
     for (const CRect& c : cut) {
         left.clear();
-        for (const CRect& p : parts) {
-            CRect both;
-            if (!both.IntersectRect(p, c)) {
-                left.push_back(p);
-                continue;
-            }
-            // The bands above and below the cut, then the pieces beside it.
-            if (p.top < both.top)
-                left.emplace_back(p.left, p.top, p.right, both.top);
-            if (both.bottom < p.bottom)
-                left.emplace_back(p.left, both.bottom, p.right, p.bottom);
-            if (p.left < both.left)
-                left.emplace_back(p.left, both.top, both.left, both.bottom);
-            if (both.right < p.right)
-                left.emplace_back(both.right, both.top, p.right, both.bottom);
-        }
+        for (const CRect& p : parts)
+            base::AppendRectDifference(p, c, left);
         parts.swap(left);
     }
     return parts;
