@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,21 +34,31 @@ struct tListRecord {
 // trail was cut off), then each field is decoded from `codePage`, what did not fit noted in Problems.
 void DecodeListRecord(tListRecord& record, unsigned codePage);
 
-// Reads records byte by byte; the fields keep the file's bytes. Looking at single bytes for "<" and
-// ">" is sound in every code page the content may use: neither is ever the second byte of a
-// double-byte character (those start at 0x40), nor part of a UTF-8 sequence. States: 0 outside a record; 2k-1 inside field k (k = 1..7); 2k after
-// field k and before field k+1 (k = 1..6).
+// Reads records from the file's bytes. Looking at single bytes for "<" and ">" is sound in every
+// code page the content may use: neither is ever the second byte of a double-byte character (those
+// start at 0x40), nor part of a UTF-8 sequence. States: 0 outside a record; 2k-1 inside field k
+// (k = 1..7); 2k after field k and before field k+1 (k = 1..6).
+//
+// Made without a code page, the fields keep the file's bytes (DecodeListRecord decodes them). Made
+// with one, the records it hands over (HandOverComplete, TakeRecords) are decoded into UTF-8 as
+// DecodeListRecord would: a single-byte page as each field is read, in the same pass that looks
+// for its ">"; other pages when the record is handed over.
 class tListRecordReader {
 public:
     static constexpr int kFieldCount = 7;
-    // Characters kept of each field; the rest of a longer field is read and dropped.
+    // Bytes kept of each field; the rest of a longer field is read and dropped.
     static constexpr std::array<std::size_t, kFieldCount> kFieldLimits = {249, 259, 259, 1, 1, 259, 1559};
+    static constexpr unsigned kKeepBytes = 0;
 
-    void Feed(char byte);
+    explicit tListRecordReader(unsigned codePage = kKeepBytes);
+
+    void Feed(char byte) { Feed(&byte, 1); }
     void Feed(const char* data, std::size_t size);
     // The records read so far. A record counts from its first "<"; a field the end of the input cut
-    // off keeps what it has, and fields never started stay empty.
-    const std::vector<tListRecord>& Records() const { return m_Records; }
+    // off keeps what it has, and fields never started stay empty. With a code page, the fields of a
+    // record not handed over yet may still be undecoded.
+    std::span<const tListRecord> Records() const { return {m_Records.data(), m_Count}; }
+    // Every record read so far, the last one as far as it was read; the reader starts afresh.
     std::vector<tListRecord> TakeRecords();
     // Hands every complete record to `each`, in order, and forgets it; a record still being read
     // stays. So a long file never needs all its records at once.
@@ -57,8 +69,26 @@ public:
     static std::string& Field(tListRecord& record, int field);
 
 private:
+    // A record for the next "<": one handed over before, emptied, so its fields' buffers serve again
+    // (a list of many records costs no allocation per field), else a new one.
+    tListRecord& StartRecord();
+    // Reads the text of the field being read from data[0..size): up to its ">" (read too, and the
+    // field then ends) or the end of the data. Returns the bytes read.
+    std::size_t ReadFieldText(const char* data, std::size_t size);
+    // The text decoded so far of the field being read goes into the record.
+    void StoreDecodedField();
+    // Decodes what the reader did not decode as it read (pages of more than one byte).
+    void Finish(tListRecord& record) const;
+
+    unsigned m_CodePage;
+    const toolkit::text::SingleByteDecoder* m_SingleByte; // when fields are decoded as they are read
+    // The field being read, decoded so far: room for the longest field's UTF-8.
+    std::unique_ptr<char[]> m_Decoded;
+    std::size_t m_DecodedLength = 0;
     int m_State = 0;
+    // The first m_Count are the records being read; the rest were handed over and wait to be reused.
     std::vector<tListRecord> m_Records;
+    std::size_t m_Count = 0;
 };
 
 // What one list file may bring: 100,000 records (a menu of a screen's height never needs a tenth of

@@ -179,6 +179,61 @@ TEST(ListRecordGrammar, ARunOfBytesReadsAsTheSameBytesOneByOne)
     }
 }
 
+TEST(ListRecordGrammar, AReaderGivenACodePageHandsOverWhatDecodingTheBytesGives)
+{
+    // Random texts with letters of each page, bytes it leaves undefined and fields past their limits,
+    // fed in random runs and handed over at random moments: the records are those of a reader that
+    // keeps the bytes, each then decoded, down to the lengths and what did not fit.
+    std::mt19937 random(20261218);
+    const std::vector<std::string> pieces = {"<",        ">",    "a",        "\r\n",     "\\",
+                                             "\x81",     "\x98", "\xC0",     "\xDC",     "\xE9",
+                                             "\x95\x5C", "\x95", "\xD0\x98", "\xE2\x82", "xyzxyzxy"};
+    for (unsigned page : {1252u, 1251u, 874u, 932u, 65001u}) {
+        for (int round = 0; round < 60; ++round) {
+            SCOPED_TRACE(testing::Message() << "page " << page << ", round " << round);
+            std::string text;
+            const std::size_t length = random() % 4000;
+            while (text.size() < length)
+                text += pieces[random() % pieces.size()];
+
+            tListRecordReader keeping;
+            keeping.Feed(text.data(), text.size());
+            const int state = keeping.State();
+            std::vector<tListRecord> expected = keeping.TakeRecords();
+            for (tListRecord& record : expected)
+                DecodeListRecord(record, page);
+
+            tListRecordReader decoding(page);
+            std::vector<tListRecord> handed;
+            for (std::size_t at = 0; at < text.size();) {
+                const std::size_t run = std::min<std::size_t>(text.size() - at, random() % 300);
+                decoding.Feed(text.data() + at, run);
+                at += run;
+                if (random() % 3 == 0)
+                    decoding.HandOverComplete([&](tListRecord& r) { handed.push_back(r); });
+            }
+            ASSERT_EQ(decoding.State(), state);
+            for (tListRecord& record : decoding.TakeRecords())
+                handed.push_back(std::move(record));
+
+            ASSERT_EQ(handed.size(), expected.size());
+            for (std::size_t i = 0; i < handed.size(); ++i) {
+                ASSERT_EQ(FieldsOf(handed[i]), FieldsOf(expected[i])) << "record " << i;
+                ASSERT_EQ(handed[i].Lengths, expected[i].Lengths) << "record " << i;
+                for (std::size_t k = 0; k < handed[i].Problems.size(); ++k) {
+                    const auto& got = handed[i].Problems[k];
+                    const auto& want = expected[i].Problems[k];
+                    ASSERT_EQ(got.undefined, want.undefined) << "record " << i << ", field " << k + 1;
+                    ASSERT_EQ(got.cutShort, want.cutShort) << "record " << i << ", field " << k + 1;
+                    if (want.Any()) {
+                        ASSERT_EQ(got.firstOffset, want.firstOffset) << "record " << i << ", field " << k + 1;
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(ListRecordFile, RecordsHandedOverWhileReadingAreTheRecordsOfTheWholeFile)
 {
     // More than one read's worth, with records across the reads' boundaries and a last record cut off

@@ -96,53 +96,6 @@ char* PutUtf8(char32_t character, char* out)
     return out;
 }
 
-// The UTF-8 form of each high byte of each single-byte page, made once: a byte then costs one
-// look-up and one store. Every character of these pages is in the first plane (3 bytes at most);
-// length 0 marks a byte the page leaves undefined.
-struct Utf8OfByte {
-    char bytes[3];
-    std::uint8_t length;
-};
-using HighByteForms = std::array<Utf8OfByte, 128>;
-
-const HighByteForms& FormsOf(const SingleBytePage& page)
-{
-    static const auto kForms = [] {
-        std::vector<HighByteForms> forms(detail::kSingleBytePageCount);
-        for (std::size_t p = 0; p < detail::kSingleBytePageCount; ++p) {
-            for (std::size_t b = 0; b < 128; ++b) {
-                const char32_t c = detail::kSingleBytePages[p].high[b];
-                if (c == 0)
-                    continue;
-                char* const start = forms[p][b].bytes;
-                forms[p][b].length = static_cast<std::uint8_t>(PutUtf8(c, start) - start);
-            }
-        }
-        return forms;
-    }();
-    return kForms[static_cast<std::size_t>(&page - detail::kSingleBytePages)];
-}
-
-char* DecodeSingleByte(const SingleBytePage& page, std::string_view bytes, char* out, DecodeProblems* problems)
-{
-    const HighByteForms& forms = FormsOf(page);
-    std::size_t at = 0;
-    while (at < bytes.size()) {
-        at = CopyAscii(bytes, at, out);
-        for (; at < bytes.size() && static_cast<unsigned char>(bytes[at]) >= 0x80; ++at) {
-            const Utf8OfByte& form = forms[static_cast<unsigned char>(bytes[at]) - 0x80];
-            if (form.length == 0) {
-                Problem(problems, at, false);
-                out = PutUtf8(kReplacementCharacter, out);
-                continue;
-            }
-            std::memcpy(out, form.bytes, sizeof form.bytes);
-            out += form.length;
-        }
-    }
-    return out;
-}
-
 bool IsTrail(unsigned char byte) { return byte >= detail::kTrailFirst && byte <= detail::kTrailLast; }
 
 char* DecodeDoubleByte(const DoubleBytePage& page, std::string_view bytes, char* out, DecodeProblems* problems)
@@ -247,6 +200,111 @@ std::size_t Utf8Length(std::string_view bytes)
 
 } // namespace
 
+SingleByteDecoder::SingleByteDecoder(const std::uint16_t* high)
+{
+    for (std::size_t b = 0; b < m_Forms.size(); ++b) {
+        char32_t c = b < 0x80 ? static_cast<char32_t>(b) : high[b - 0x80];
+        m_Forms[b].undefined = b >= 0x80 && c == 0;
+        if (m_Forms[b].undefined)
+            c = kReplacementCharacter;
+        char* const start = m_Forms[b].bytes;
+        m_Forms[b].length = static_cast<std::uint8_t>(PutUtf8(c, start) - start);
+    }
+}
+
+const SingleByteDecoder* SingleByteDecoder::For(unsigned page)
+{
+    static const std::vector<SingleByteDecoder> kDecoders = [] {
+        std::vector<SingleByteDecoder> decoders;
+        decoders.reserve(detail::kSingleBytePageCount);
+        for (std::size_t p = 0; p < detail::kSingleBytePageCount; ++p)
+            decoders.emplace_back(detail::kSingleBytePages[p].high);
+        return decoders;
+    }();
+    const SingleBytePage* found = FindSingleByte(page);
+    return found ? &kDecoders[static_cast<std::size_t>(found - detail::kSingleBytePages)] : nullptr;
+}
+
+// Eight bytes at a time: each word is stored as it is, then the output moves on past its plain
+// ASCII bytes only; the first byte that is not (beyond ASCII, or the stop byte) is looked at alone
+// and the next word read from the byte after it. So a letter costs one look-up and a run of ASCII
+// between letters no loop of its own. A stored word reaches at most 8 bytes past the output, well
+// inside the room of three bytes out for each byte in while 8 bytes of input remain.
+template <bool kStops>
+SingleByteDecoder::Run SingleByteDecoder::DecodeRun(std::string_view bytes, char stop, char* out,
+                                                    DecodeProblems* problems) const
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    const auto* const data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t size = bytes.size();
+    const std::uint64_t stops = kOnes * static_cast<unsigned char>(stop);
+    char* const start = out;
+    const auto put = [&](std::size_t at) {
+        const Form& form = m_Forms[data[at]];
+        if (form.undefined) [[unlikely]]
+            Problem(problems, at, false);
+        std::memcpy(out, form.bytes, sizeof form.bytes);
+        out += form.length;
+    };
+    std::size_t at = 0;
+    while (at + 8 <= size) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, data + at, sizeof word);
+        std::memcpy(out, &word, sizeof word);
+        std::uint64_t flagged = word & kHighBits;
+        if constexpr (kStops) {
+            // A byte equal to the stop becomes zero; the lowest zero byte is flagged exactly (a
+            // borrow can flag only bytes above it).
+            const std::uint64_t equal = word ^ stops;
+            flagged |= (equal - kOnes) & ~equal & kHighBits;
+        }
+        if (flagged == 0) {
+            out += 8;
+            at += 8;
+            continue;
+        }
+        const std::size_t plain = static_cast<std::size_t>(std::countr_zero(flagged) / 8);
+        out += plain;
+        at += plain;
+        if (kStops && data[at] == static_cast<unsigned char>(stop))
+            return {at, static_cast<std::size_t>(out - start)};
+        put(at++);
+    }
+    for (; at < size; ++at) {
+        if (kStops && data[at] == static_cast<unsigned char>(stop))
+            break;
+        put(at);
+    }
+    return {at, static_cast<std::size_t>(out - start)};
+}
+
+SingleByteDecoder::Run SingleByteDecoder::DecodeUntil(std::string_view bytes, char stop, char* out,
+                                                      DecodeProblems* problems) const
+{
+    return DecodeRun<true>(bytes, stop, out, problems);
+}
+
+std::size_t SingleByteDecoder::Decode(std::string_view bytes, char* out, DecodeProblems* problems) const
+{
+    return DecodeRun<false>(bytes, '\0', out, problems).written;
+}
+
+bool IsAscii(std::string_view bytes)
+{
+    std::size_t at = 0;
+    for (; at + 8 <= bytes.size(); at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + at, sizeof word);
+        if (word & kHighBits)
+            return false;
+    }
+    for (; at < bytes.size(); ++at) {
+        if (static_cast<unsigned char>(bytes[at]) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
 bool IsKnownCodePage(unsigned page)
 {
     return page == kUtf8CodePage || FindSingleByte(page) != nullptr || FindDoubleByte(page) != nullptr;
@@ -291,8 +349,8 @@ std::size_t DecodeTo(unsigned page, std::string_view bytes, char* out, DecodePro
     } else if (const DoubleBytePage* dbcs = FindDoubleByte(page)) {
         end = DecodeDoubleByte(*dbcs, bytes, out, problems);
     } else {
-        const SingleBytePage* single = FindSingleByte(page);
-        end = DecodeSingleByte(single ? *single : *FindSingleByte(kWesternCodePage), bytes, out, problems);
+        const SingleByteDecoder* single = SingleByteDecoder::For(page);
+        end = out + (single ? single : SingleByteDecoder::For(kWesternCodePage))->Decode(bytes, out, problems);
     }
     return static_cast<std::size_t>(end - out);
 }

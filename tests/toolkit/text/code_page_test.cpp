@@ -10,6 +10,7 @@ namespace {
 
 using toolkit::text::Decode;
 using toolkit::text::DecodeProblems;
+using toolkit::text::SingleByteDecoder;
 
 struct DecodeCase {
     unsigned page;
@@ -125,6 +126,36 @@ TEST(CodePage, ALetterAtEachPlaceOfALongAsciiTextDecodesInPlace)
         EXPECT_EQ(Decode(1252, before + "\x81" + after, &problems), before + "\xEF\xBF\xBD" + after);
         EXPECT_EQ(problems.firstOffset, at);
     }
+}
+
+TEST(CodePage, DecodingUpToAStopByteStopsAtItsFirstOneWhereverItIs)
+{
+    // The stop at each place of a text of letters, ASCII and the bytes next to the stop's value
+    // ('=' and '?' around '>'), also right after a letter: what was read ends at the first stop, and
+    // what was written is that prefix decoded.
+    const SingleByteDecoder* western = SingleByteDecoder::For(1252);
+    ASSERT_NE(western, nullptr);
+    const std::string text = "ab?=\xDC\xE9"
+                             "cd\x81?efgh=ijklmn\xFFop?qrstuvw\xE9\xE9xyz0123456789";
+    std::string out(3 * (text.size() + 1), '\0');
+    for (std::size_t at = 0; at <= text.size(); ++at) {
+        SCOPED_TRACE(at);
+        const std::string bytes = text.substr(0, at) + ">" + text.substr(at) + ">";
+        DecodeProblems problems;
+        const SingleByteDecoder::Run run = western->DecodeUntil(bytes, '>', out.data(), &problems);
+        EXPECT_EQ(run.read, at);
+        EXPECT_EQ(out.substr(0, run.written), Decode(1252, text.substr(0, at)));
+        EXPECT_EQ(problems.undefined, at > 8 ? 1u : 0u); // 0x81 (the ninth byte) is undefined in 1252
+    }
+    // No stop: everything is read.
+    const SingleByteDecoder::Run run = western->DecodeUntil(text, '>', out.data());
+    EXPECT_EQ(run.read, text.size());
+    EXPECT_EQ(out.substr(0, run.written), Decode(1252, text));
+    // Only single-byte pages have such a decoder.
+    for (unsigned page : {932u, 936u, 949u, 950u, 65001u, 437u})
+        EXPECT_EQ(SingleByteDecoder::For(page), nullptr) << page;
+    for (unsigned page : {874u, 1250u, 1251u, 1252u, 1253u, 1254u, 1255u, 1256u, 1257u, 1258u})
+        EXPECT_NE(SingleByteDecoder::For(page), nullptr) << page;
 }
 
 struct CutCase {
