@@ -55,8 +55,9 @@ public:
     void Feed(char byte) { Feed(&byte, 1); }
     void Feed(const char* data, std::size_t size);
     // The records read so far. A record counts from its first "<"; a field the end of the input cut
-    // off keeps what it has, and fields never started stay empty. With a code page, the fields of a
-    // record not handed over yet may still be undecoded.
+    // off keeps what it has, and fields never started stay empty. With a code page these records are
+    // not finished yet: fields of a page of more than one byte are still undecoded, and the text of
+    // the field being read is not in its record until its ">".
     std::span<const tListRecord> Records() const { return {m_Records.data(), m_Count}; }
     // Every record read so far, the last one as far as it was read; the reader starts afresh.
     std::vector<tListRecord> TakeRecords();
