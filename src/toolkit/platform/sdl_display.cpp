@@ -1,5 +1,6 @@
 // The display on SDL2: one SDL window per top-level window, SDL's events (keys, mouse, game
-// controllers, touch) turned into the platform layer's, and a wait that a pushed user event ends.
+// controllers, touch) turned into the platform layer's, and a wait that a wake ends at once, also
+// while the display server does not answer.
 #include <SDL.h>
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <optional>
 
 #include "toolkit/platform/sdl_display.h"
+#include "toolkit/platform/sdl_event_wait.h"
 #include "toolkit/platform/sdl_game_controllers.h"
 #include "toolkit/platform/sdl_keys.h"
 #include "toolkit/platform/sdl_touch.h"
@@ -117,6 +119,7 @@ public:
         }
         WatchWaylandKeyboard(window);
         StartShmPresentation(window);
+        m_Wait.WatchServerOf(window);
         return SDL_GetWindowID(window);
     }
 
@@ -243,6 +246,7 @@ public:
         return true;
     }
 
+    // The wake event first, so that a wait the eventfd ends finds it.
     void Wake() override
     {
         if (!m_Started || m_WakeEvent == static_cast<Uint32>(-1))
@@ -250,6 +254,7 @@ public:
         SDL_Event e{};
         e.type = m_WakeEvent;
         SDL_PushEvent(&e);
+        m_Wait.Wake();
     }
 
     void Inject(const Event& event) override
@@ -266,6 +271,7 @@ public:
         StopGameControllers();
         StopWaylandKeyboardWatch();
         StopAllShmPresentations();
+        m_Wait.ForgetServer();
         SDL_Quit();
         m_Started = false;
     }
@@ -302,7 +308,7 @@ private:
     // SDL's next event within `timeoutMs` (0: none waiting, -1: no limit). The game controllers are
     // started at the first real wait (without them the program runs on mouse, keys and touch),
     // then read before each look and at their own pace during a long wait.
-    static bool WaitForSdlEvent(SDL_Event* e, int timeoutMs)
+    bool WaitForSdlEvent(SDL_Event* e, int timeoutMs)
     {
         if (timeoutMs != 0)
             StartGameControllers();
@@ -318,7 +324,7 @@ private:
                     return false;
                 wait = static_cast<int>(std::min<Sint64>(wait, left));
             }
-            if (SDL_WaitEventTimeout(e, wait) != 0)
+            if (m_Wait.Wait(e, wait))
                 return true;
         }
     }
@@ -396,6 +402,7 @@ private:
     std::optional<KeyRepeatPace> m_KeyRepeat;
     std::mutex m_InjectedMutex;
     std::deque<Event> m_Injected;
+    SdlEventWait m_Wait;
 };
 
 } // namespace

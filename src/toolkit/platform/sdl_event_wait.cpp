@@ -1,0 +1,74 @@
+// The wait for SDL's next event on the X server's connection and an eventfd of our own (see the
+// header for why SDL's own wait is not enough on X11).
+#include "toolkit/platform/sdl_event_wait.h"
+
+#include <SDL_syswm.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cstdint>
+
+namespace toolkit::platform {
+
+namespace {
+
+// Pumps SDL (which reads everything the server sent, Xlib's own queue included) and takes the
+// first event, as SDL's own wait does before and after it sleeps.
+bool TakeNext(SDL_Event* e)
+{
+    SDL_PumpEvents();
+    return SDL_PeepEvents(e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+}
+
+} // namespace
+
+SdlEventWait::SdlEventWait() : m_Wake(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
+SdlEventWait::~SdlEventWait()
+{
+    if (m_Wake >= 0)
+        close(m_Wake);
+}
+
+void SdlEventWait::WatchServerOf(SDL_Window* window)
+{
+    if (m_Server >= 0 || !window)
+        return;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11 && info.info.x11.display)
+        m_Server = ConnectionNumber(info.info.x11.display);
+}
+
+void SdlEventWait::ForgetServer() { m_Server = -1; }
+
+bool SdlEventWait::Wait(SDL_Event* e, int timeoutMs)
+{
+    if (m_Server < 0 || m_Wake < 0)
+        return SDL_WaitEventTimeout(e, timeoutMs) != 0;
+    if (TakeNext(e))
+        return true;
+    pollfd fds[2] = {{m_Wake, POLLIN, 0}, {m_Server, POLLIN, 0}};
+    if (poll(fds, 2, timeoutMs) > 0) {
+        if ((fds[0].revents & POLLIN) != 0) {
+            std::uint64_t count = 0;
+            [[maybe_unused]] const ssize_t got = read(m_Wake, &count, sizeof count);
+        }
+        // A connection that broke is SDL's to report when it next reads it; waiting on it would
+        // only return at once, again and again.
+        if ((fds[1].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0)
+            m_Server = -1;
+    }
+    return TakeNext(e);
+}
+
+void SdlEventWait::Wake()
+{
+    if (m_Wake >= 0) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = write(m_Wake, &one, sizeof one);
+    }
+}
+
+} // namespace toolkit::platform
