@@ -23,6 +23,27 @@ start_menu() {
   menu=$!
 }
 
+# Whether the menu rests in its wait for events. Right after its window appears it still handles
+# the window's first events, and some of that waits for the server's answer (a focus change syncs
+# with the server, a repaint too): a server stopped just then keeps the menu from ever beginning to
+# close, which the menu then says, rightly. Resting, its main thread sleeps in poll() with a time
+# limit (its wait for events always has one: the game controllers' pace); a wait for the server's
+# answer has none.
+menu_at_rest() {
+  local state args
+  state=$(sed 's/.*) //' "/proc/$menu/stat" 2>/dev/null | cut -d' ' -f1)
+  [ "$state" = S ] || return 1
+  read -r -a args <"/proc/$menu/syscall" 2>/dev/null || return 1
+  case "$(uname -m):${args[0]:-}" in
+  x86_64:7) [ "${args[3]}" != 0xffffffffffffffff ] && [ "${args[3]}" != 0xffffffff ] ;; # poll: the time limit
+  x86_64:271 | aarch64:73) [ "${args[3]}" != 0x0 ] ;;                                     # ppoll: the time limit
+  *) return 1 ;;
+  esac
+}
+# At rest before and after a round trip of our own to the server: what the server had still to
+# send the menu then has been handled.
+menu_settled() { menu_at_rest && xdotool getwindowname "$window" >/dev/null 2>&1 && menu_at_rest; }
+
 # The first start plays the video and stores today's date: the runs below begin on the intro
 # picture, where the menu waits for input with nothing to draw.
 start_menu
@@ -38,6 +59,7 @@ for second in none INT; do
   [ "$second" = none ] || what="a stopped display and a second signal (SIG$second)"
   start_menu
   wait_for_window "$what"
+  wait_for 10 menu_settled || fail "$what: the menu did not come to rest"
   kill -STOP "$xvfb"
   stopped=yes
   sent=$(date +%s%N)

@@ -237,8 +237,15 @@ public:
             return false;
         }
         SDL_Event e;
-        if (!WaitForSdlEvent(&e, timeoutMs))
-            return false;
+        switch (WaitForSdlEvent(&e, timeoutMs)) {
+        case Waited::Nothing: return false;
+        case Waited::Woken:
+            // What the waker left (an injected event, a posted message) comes before the display's.
+            if (!TakeInjected(event))
+                *event = Event{};
+            return true;
+        case Waited::Event: break;
+        }
         // An injected event may have been what woke the wait.
         if (e.type == m_WakeEvent && TakeInjected(event))
             return true;
@@ -305,10 +312,11 @@ private:
         return shadow;
     }
 
-    // SDL's next event within `timeoutMs` (0: none waiting, -1: no limit). The game controllers are
-    // started at the first real wait (without them the program runs on mouse, keys and touch),
-    // then read before each look and at their own pace during a long wait.
-    bool WaitForSdlEvent(SDL_Event* e, int timeoutMs)
+    // SDL's next event within `timeoutMs` (0: none waiting, -1: no limit), or Woken when a wake
+    // came first. The game controllers are started at the first real wait (without them the
+    // program runs on mouse, keys and touch), then read before each look and at their own pace
+    // during a long wait.
+    Waited WaitForSdlEvent(SDL_Event* e, int timeoutMs)
     {
         if (timeoutMs != 0)
             StartGameControllers();
@@ -316,16 +324,16 @@ private:
         for (;;) {
             PollGameControllers();
             if (SDL_PollEvent(e) != 0)
-                return true;
+                return Waited::Event;
             int wait = GameControllerPollPeriod();
             if (timeoutMs >= 0) {
                 const auto left = static_cast<Sint64>(timeoutMs) - static_cast<Sint64>(SDL_GetTicks64() - start);
                 if (left <= 0)
-                    return false;
+                    return Waited::Nothing;
                 wait = static_cast<int>(std::min<Sint64>(wait, left));
             }
-            if (m_Wait.Wait(e, wait))
-                return true;
+            if (const Waited waited = m_Wait.Wait(e, wait); waited != Waited::Nothing)
+                return waited;
         }
     }
 

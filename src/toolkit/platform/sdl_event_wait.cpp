@@ -23,7 +23,9 @@ bool TakeNext(SDL_Event* e)
 
 } // namespace
 
-SdlEventWait::SdlEventWait() : m_Wake(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+SdlEventWait::SdlEventWait()
+    : m_Wake(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+{}
 
 SdlEventWait::~SdlEventWait()
 {
@@ -43,24 +45,25 @@ void SdlEventWait::WatchServerOf(SDL_Window* window)
 
 void SdlEventWait::ForgetServer() { m_Server = -1; }
 
-bool SdlEventWait::Wait(SDL_Event* e, int timeoutMs)
+Waited SdlEventWait::Wait(SDL_Event* e, int timeoutMs)
 {
     if (m_Server < 0 || m_Wake < 0)
-        return SDL_WaitEventTimeout(e, timeoutMs) != 0;
+        return SDL_WaitEventTimeout(e, timeoutMs) != 0 ? Waited::Event : Waited::Nothing;
     if (TakeNext(e))
-        return true;
+        return Waited::Event;
     pollfd fds[2] = {{m_Wake, POLLIN, 0}, {m_Server, POLLIN, 0}};
     if (poll(fds, 2, timeoutMs) > 0) {
-        if ((fds[0].revents & POLLIN) != 0) {
-            std::uint64_t count = 0;
-            [[maybe_unused]] const ssize_t got = read(m_Wake, &count, sizeof count);
-        }
         // A connection that broke is SDL's to report when it next reads it; waiting on it would
         // only return at once, again and again.
         if ((fds[1].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0)
             m_Server = -1;
+        if ((fds[0].revents & POLLIN) != 0) {
+            std::uint64_t count = 0;
+            [[maybe_unused]] const ssize_t got = read(m_Wake, &count, sizeof count);
+            return Waited::Woken;
+        }
     }
-    return TakeNext(e);
+    return TakeNext(e) ? Waited::Event : Waited::Nothing;
 }
 
 void SdlEventWait::Wake()

@@ -3,13 +3,21 @@
 // the server does not answer (stopped, hung, or far behind on a loaded machine) that message never
 // comes back, and a wake (an end signal's close, a posted message) would go unnoticed until the
 // wait's time is up. Here the wait polls the server's connection together with an eventfd that
-// Wake writes. Without a known connection (the offscreen driver, or before the first window) it is
-// SDL's own wait.
+// Wake writes. A wake returns without asking SDL for events: SDL's X11 event handling may itself
+// wait for the server's answer (a focus change updates the grabs and syncs), and what woke the wait
+// (a close posted by an end signal) must come first. Without a known connection (the offscreen
+// driver, or before the first window) it is SDL's own wait.
 #pragma once
 
 #include <SDL.h>
 
 namespace toolkit::platform {
+
+enum class Waited {
+    Event,   // an SDL event came
+    Woken,   // Wake was called (SDL was not asked for events since)
+    Nothing, // the time is up, or what the server sent made no SDL event
+};
 
 class SdlEventWait {
 public:
@@ -23,9 +31,8 @@ public:
     // SDL lets its connection go (SDL_Quit): the next one is watched once a window has it.
     void ForgetServer();
 
-    // SDL's next event within `timeoutMs` (at least 0), or false when the time is up or a wake
-    // came first (the caller looks again for what the waker left).
-    bool Wait(SDL_Event* e, int timeoutMs);
+    // SDL's next event within `timeoutMs` (at least 0) in *e, or why the wait ended without one.
+    Waited Wait(SDL_Event* e, int timeoutMs);
 
     // Ends a wait under way, or the next one; any thread may call it.
     void Wake();

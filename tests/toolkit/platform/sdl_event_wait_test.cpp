@@ -53,13 +53,12 @@ class WhileWaiting {
 public:
     explicit WhileWaiting(std::function<void()> act)
         : m_Thread([this, waiter = gettid(), act = std::move(act)] {
-              if (!fixtures::WaitUntil([waiter] { return SleepsInPoll(waiter); }))
-                  return;
-              m_ActedAt = Clock::now();
-              act();
-          })
-    {
-    }
+            if (!fixtures::WaitUntil([waiter] { return SleepsInPoll(waiter); }))
+                return;
+            m_ActedAt = Clock::now();
+            act();
+        })
+    {}
     // The time it acted, once the thread has ended (none when the wait never slept).
     std::optional<Clock::time_point> ActedAt()
     {
@@ -89,8 +88,7 @@ protected:
         ASSERT_NE(m_Window, 0u) << m_Display.FailureReason();
         m_Display.ShowTopLevel(m_Window);
         Event e;
-        while (m_Display.NextEvent(&e, 0)) {
-        } // what showing it brought
+        while (m_Display.NextEvent(&e, 0)) {} // what showing it brought
     }
     void TearDown() override
     {
