@@ -321,19 +321,21 @@ private:
         if (timeoutMs != 0)
             StartGameControllers();
         const Uint64 start = SDL_GetTicks64();
+        // The wait looks at SDL's events before it sleeps and again when something came, so once
+        // it has run out of time there is nothing new to look at.
+        bool looked = false;
         for (;;) {
             PollGameControllers();
-            if (SDL_PollEvent(e) != 0)
-                return Waited::Event;
             int wait = GameControllerPollPeriod();
             if (timeoutMs >= 0) {
                 const auto left = static_cast<Sint64>(timeoutMs) - static_cast<Sint64>(SDL_GetTicks64() - start);
                 if (left <= 0)
-                    return Waited::Nothing;
+                    return !looked && SDL_PollEvent(e) != 0 ? Waited::Event : Waited::Nothing;
                 wait = static_cast<int>(std::min<Sint64>(wait, left));
             }
             if (const Waited waited = m_Wait.Wait(e, wait); waited != Waited::Nothing)
                 return waited;
+            looked = true;
         }
     }
 

@@ -52,7 +52,13 @@ Waited SdlEventWait::Wait(SDL_Event* e, int timeoutMs)
     if (TakeNext(e))
         return Waited::Event;
     pollfd fds[2] = {{m_Wake, POLLIN, 0}, {m_Server, POLLIN, 0}};
-    if (poll(fds, 2, timeoutMs) > 0) {
+    const int ready = poll(fds, 2, timeoutMs);
+    // The time is up and the server sent nothing: SDL has nothing new either (its queue and Xlib's
+    // were taken just before), so it is not asked again. At rest a timer's tick then costs one
+    // look at SDL's events, not two.
+    if (ready == 0)
+        return Waited::Nothing;
+    if (ready > 0) {
         // A connection that broke is SDL's to report when it next reads it; waiting on it would
         // only return at once, again and again.
         if ((fds[1].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0)
