@@ -5,11 +5,10 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <deque>
-#include <mutex>
 #include <optional>
 
 #include "toolkit/platform/sdl_display.h"
+#include "toolkit/platform/injected_events.h"
 #include "toolkit/platform/sdl_event_wait.h"
 #include "toolkit/platform/sdl_game_controllers.h"
 #include "toolkit/platform/sdl_keys.h"
@@ -228,7 +227,7 @@ public:
 
     bool NextEvent(Event* event, int timeoutMs) override
     {
-        if (TakeInjected(event))
+        if (m_Injected.Take(event))
             return true;
         if (!m_Started) {
             // Without a display there is nothing to wait for but the time.
@@ -241,13 +240,13 @@ public:
         case Waited::Nothing: return false;
         case Waited::Woken:
             // What the waker left (an injected event, a posted message) comes before the display's.
-            if (!TakeInjected(event))
+            if (!m_Injected.Take(event))
                 *event = Event{};
             return true;
         case Waited::Event: break;
         }
         // An injected event may have been what woke the wait.
-        if (e.type == m_WakeEvent && TakeInjected(event))
+        if (e.type == m_WakeEvent && m_Injected.Take(event))
             return true;
         *event = Translate(e);
         return true;
@@ -266,10 +265,7 @@ public:
 
     void Inject(const Event& event) override
     {
-        {
-            std::lock_guard lock(m_InjectedMutex);
-            m_Injected.push_back(event);
-        }
+        m_Injected.Push(event);
         Wake();
     }
 
@@ -339,16 +335,6 @@ private:
         }
     }
 
-    bool TakeInjected(Event* event)
-    {
-        std::lock_guard lock(m_InjectedMutex);
-        if (m_Injected.empty())
-            return false;
-        *event = m_Injected.front();
-        m_Injected.pop_front();
-        return true;
-    }
-
     Event Translate(const SDL_Event& e) const
     {
         Event out;
@@ -410,8 +396,7 @@ private:
     std::string m_Failure;
     Uint32 m_WakeEvent = static_cast<Uint32>(-1);
     std::optional<KeyRepeatPace> m_KeyRepeat;
-    std::mutex m_InjectedMutex;
-    std::deque<Event> m_Injected;
+    InjectedEvents m_Injected;
     SdlEventWait m_Wait;
 };
 

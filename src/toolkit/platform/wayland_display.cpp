@@ -12,9 +12,9 @@
 #include <cstring>
 #include <deque>
 #include <map>
-#include <mutex>
 #include <vector>
 
+#include "toolkit/platform/injected_events.h"
 #include "toolkit/platform/sdl_game_controllers.h"
 #include "toolkit/platform/wayland_client.h"
 #include "toolkit/platform/wayland_cursor.h"
@@ -301,10 +301,7 @@ public:
 
     void Inject(const Event& event) override
     {
-        {
-            std::lock_guard lock(m_InjectedMutex);
-            m_Injected.push_back(event);
-        }
+        m_Injected.Push(event);
         Wake();
     }
 
@@ -700,14 +697,8 @@ private:
 
     bool TakeEvent(Event* event)
     {
-        {
-            std::lock_guard lock(m_InjectedMutex);
-            if (!m_Injected.empty()) {
-                *event = m_Injected.front();
-                m_Injected.pop_front();
-                return true;
-            }
-        }
+        if (m_Injected.Take(event))
+            return true;
         if (m_Events.empty())
             return false;
         *event = m_Events.front();
@@ -774,8 +765,7 @@ private:
     NativeWindow m_LastId = 0;
     int m_Wake = -1;
     std::deque<Event> m_Events;
-    std::mutex m_InjectedMutex;
-    std::deque<Event> m_Injected;
+    InjectedEvents m_Injected;
 };
 
 } // namespace
