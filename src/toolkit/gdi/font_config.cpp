@@ -5,15 +5,17 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include "toolkit/base/executable_folder.h"
+
 namespace toolkit::gdi {
 
 std::string OwnFontConfiguration()
 {
-    std::error_code error;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error)
+    const std::filesystem::path folder = toolkit::base::ExecutableFolder();
+    if (folder.empty())
         return {};
-    const std::filesystem::path file = exe.parent_path() / "fonts" / "fonts.conf";
+    const std::filesystem::path file = folder / "fonts" / "fonts.conf";
+    std::error_code error;
     return std::filesystem::is_regular_file(file, error) ? file.string() : std::string();
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "toolkit/base/executable_folder.h"
 #include "toolkit/media/video_module.h"
 #include "toolkit/system/diag.h"
 #include "toolkit/system/program_name.h"
@@ -31,13 +32,6 @@ Loader& TheLoader()
 {
     static auto* loader = new Loader;
     return *loader;
-}
-
-std::string ExecutableFolder()
-{
-    std::error_code error;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string() : exe.parent_path().string();
 }
 
 // Opens one file and checks its entry; null with the reason added to `error`.
@@ -73,7 +67,7 @@ std::vector<std::string> VideoModuleSearchPath()
     }
     std::vector<std::string> files;
     const std::string inLib = "/lib/" + toolkit::system::ProgramName() + "/" + kModuleFile;
-    const std::string exe = ExecutableFolder();
+    const std::string exe = toolkit::base::ExecutableFolder().string();
     if (!exe.empty()) {
         files.push_back(exe + inLib);
         files.push_back(std::filesystem::path(exe).parent_path().string() + inLib);
