@@ -121,6 +121,16 @@ for font in "${fonts[@]}"; do
 done
 cp "$here/fonts.conf" "$folder/fonts/fonts.conf"
 
+# --- libthai's word dictionary, for Thai line breaks on a system without libthai's data ----------
+# The carried libthai looks for it in LIBTHAI_DICTDIR and where Debian puts it; when neither has it,
+# the program opens this copy (toolkit/gdi/line_breaks.cpp).
+dictionary=/usr/share/libthai/thbrk.tri
+mkdir -p "$folder/share/libthai"
+cp "$dictionary" "$folder/share/libthai/"
+package=$(package_of "$dictionary")
+licence "$package.copyright" "/usr/share/doc/$package/copyright"
+echo "share/libthai/thbrk.tri: Debian's $package $(dpkg-query -W -f='${Version}' "$package").  $package.copyright" >>"$licences"
+
 # --- Examples for the product, and the README ----------------------------------------------------
 install -m 755 "$repo/tools/shipping/autorun.sh" "$folder/autorun.sh"
 install -m 644 "$repo/tools/shipping/moonweir.desktop" "$folder/moonweir.desktop"

@@ -89,6 +89,8 @@ for letter in "${letters[@]}"; do
   fi
 done
 printf '  %s\n' "${found[@]}" | paste -d' ' - -
+# Thai words are found with libthai's dictionary, which a minimal system lacks: the folder carries it.
+[ -s "$work/vestibule/share/libthai/thbrk.tri" ] || failures+=("the folder carries no Thai word dictionary")
 # The machine's HarfBuzz, which the program opens for text that needs shaping, binds to the folder's
 # FreeType (loaded already under the same name): every FreeType function it asks for must be there.
 harfbuzz=$(ldconfig -p | awk '$1 == "libharfbuzz.so.0" && !found { print $NF; found = 1 }')

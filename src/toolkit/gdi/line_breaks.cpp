@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <filesystem>
 #include <iterator>
 #include <string>
 
 #include <thai/thbrk.h>
 #include <thai/thwbrk.h>
+
+#include "toolkit/base/executable_folder.h"
 
 namespace toolkit::gdi {
 
@@ -45,11 +48,22 @@ bool NoBreakAfter(char32_t c)
     return std::char_traits<char32_t>::find(kOpening, std::size(kOpening) - 1, c) != nullptr;
 }
 
-// libthai's word breaker with its dictionary, made on first use and kept for the program's life;
-// null when the dictionary can't be read (Thai then breaks at spaces only).
+// libthai's word breaker with its dictionary, made on first use and kept for the program's life:
+// the machine's dictionary (where libthai looks, LIBTHAI_DICTDIR first), else the one a portable
+// folder carries beside the program (share/libthai/thbrk.tri), for a system without libthai's data.
+// Null when neither can be read: Thai then breaks at spaces only.
 ThBrk* ThaiBreaker()
 {
-    static ThBrk* breaker = th_brk_new(nullptr);
+    static ThBrk* breaker = [] {
+        if (ThBrk* machines = th_brk_new(nullptr))
+            return machines;
+        const std::filesystem::path folder = toolkit::base::ExecutableFolder();
+        if (folder.empty())
+            return static_cast<ThBrk*>(nullptr);
+        const std::filesystem::path carried = folder / "share" / "libthai" / "thbrk.tri";
+        std::error_code error;
+        return std::filesystem::is_regular_file(carried, error) ? th_brk_new(carried.c_str()) : nullptr;
+    }();
     return breaker;
 }
 
